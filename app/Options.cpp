@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+std::string usageLine() {
+    return "usage: bottle-range [--headless] [--script FILE] [--trace FILE] [--prefs PATH] "
+           "[--seed N] [--assets DIR] [--verbose] [--help] [--version]";
+}
+
+std::string helpText() {
+    return usageLine() +
+           "\n\n"
+           "Bottle Range: break the bottles before the clock or the magazine runs out.\n\n"
+           "  --headless       run without a window or sound, on a fixed 1/60 s clock\n"
+           "  --script FILE    play the scripted input in FILE (headless); exit 0 when every\n"
+           "                   expectation held, 1 when one failed, 2 for a script error\n"
+           "  --trace FILE     write one JSON object per line for every scene load, button,\n"
+           "                   preference, sound, toast, address, advert and log line\n"
+           "  --prefs PATH     keep preferences in PATH instead of the user's data folder\n"
+           "  --seed N         seed the random numbers, for reproducible runs\n"
+           "  --assets DIR     read scenes and prefabs from DIR\n"
+           "  --verbose        print every log line\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto needValue = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            result.error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            if (a == "--script") o.script = *v;
+            if (a == "--trace") o.trace = *v;
+            if (a == "--prefs") o.prefs = *v;
+            if (a == "--assets") o.assets = *v;
+        } else if (a == "--seed") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            std::uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size()) {
+                result.error = "--seed needs a non-negative integer, not '" + *v + "'";
+                return result;
+            }
+            o.seed = seed;
+        } else {
+            result.error = "unknown option '" + a + "'";
+            return result;
+        }
+    }
+    if (o.script && !o.headless) o.headless = true;  // scripts always run headless
+    return result;
+}
+
+}  // namespace app

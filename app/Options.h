@@ -1,0 +1,32 @@
+#pragma once
+// The command line of bottle-range.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool verbose = false;
+    std::optional<std::string> script;
+    std::optional<std::string> trace;
+    std::optional<std::string> prefs;
+    std::optional<std::string> assets;
+    std::optional<std::uint64_t> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usageLine();
+std::string helpText();
+
+}  // namespace app

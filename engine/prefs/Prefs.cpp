@@ -1,0 +1,35 @@
+#include "engine/prefs/Prefs.h"
+
+#include <cstdint>
+
+#include "engine/log/Trace.h"
+
+namespace engine {
+
+void Prefs::traceSetInt(std::string_view key, int value) {
+    if (!trace::enabled()) return;
+    trace::emit("pref", {{"key", std::string(key)},
+                         {"type", std::string("int")},
+                         {"value", static_cast<std::int64_t>(value)}});
+}
+
+void Prefs::traceSetFloat(std::string_view key, float value) {
+    if (!trace::enabled()) return;
+    trace::emit("pref", {{"key", std::string(key)},
+                         {"type", std::string("float")},
+                         {"value", static_cast<double>(value)}});
+}
+
+void Prefs::traceSetString(std::string_view key, std::string_view value) {
+    if (!trace::enabled()) return;
+    trace::emit("pref", {{"key", std::string(key)},
+                         {"type", std::string("string")},
+                         {"value", std::string(value)}});
+}
+
+void Prefs::traceDelete(std::string_view key) {
+    if (!trace::enabled()) return;
+    trace::emit("pref", {{"key", std::string(key)}, {"type", std::string("deleted")}});
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+
+namespace engine {
+namespace {
+
+// Objects built per frame by a background load: small enough to keep a frame smooth.
+constexpr int kBackgroundBudget = 400;
+
+}  // namespace
+
+SceneManager& SceneManager::install(World& world, std::string assetDir) {
+    return world.services().provide(std::make_unique<SceneManager>(world, std::move(assetDir)));
+}
+
+SceneManager& SceneManager::of(World& world) { return world.services().get<SceneManager>(); }
+
+SceneManager::SceneManager(World& world, std::string assetDir)
+    : world_(world), assets_(world, std::move(assetDir)) {
+    hookEnd_ = world_.addHook(FramePhase::EndOfFrame, [this](float) { endOfFrame(); });
+}
+
+SceneManager::~SceneManager() { world_.removeHook(hookEnd_); }
+
+bool SceneManager::loadBuildList() {
+    const std::string path = assets_.resolve("build.json");
+    std::string text;
+    if (!readTextFile(path, text)) {
+        log::error("scene:: cannot read the build list " + path);
+        return false;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
+        log::error("scene:: " + path + ": expected {\"scenes\": [\"FirstScene\", ...]}");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const auto& n : doc["scenes"]) {
+        if (!n.is_string() || n.get<std::string>().empty()) {
+            log::error("scene:: " + path + ": scene names must be non-empty strings");
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    build_ = std::move(names);
+    return true;
+}
+
+bool SceneManager::inBuild(std::string_view name) const {
+    return std::find(build_.begin(), build_.end(), name) != build_.end();
+}
+
+bool SceneManager::load(std::string_view name) {
+    if (!inBuild(name)) {
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        return false;
+    }
+    pending_ = std::string(name);
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::loadAsync(std::string_view name) {
+    if (!inBuild(name)) {
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = std::string(name);
+    std::string error;
+    op->build_ = beginSceneBuild(world_, assets_, assets_.scenePath(name), error);
+    if (!op->build_) {
+        log::error("scene:: " + error);
+        op->failed_ = true;
+        return op;
+    }
+    background_.push_back(op);
+    return op;
+}
+
+bool SceneManager::loadNow(std::string_view name) {
+    if (!inBuild(name)) {
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        return false;
+    }
+    std::vector<Handle<GameObject>> roots;
+    std::string error;
+    if (!loadSceneFile(world_, assets_, assets_.scenePath(name), roots, error)) {
+        log::error("scene:: " + error);
+        return false;
+    }
+    return swapIn(std::string(name), std::move(roots));
+}
+
+bool SceneManager::swapIn(const std::string& name, std::vector<Handle<GameObject>> roots) {
+    world_.unloadSceneObjects();
+    active_ = name;
+    world_.markLevelLoaded();
+    ++loadCount_;
+    for (const auto& h : roots) {
+        if (GameObject* root = h.get()) world_.attach(*root);
+    }
+    trace::emit("scene", {{"name", name}});
+    log::info("scene:: loaded " + name);
+    const auto listeners = listeners_;
+    for (const auto& l : listeners) l.fn(name);
+    return true;
+}
+
+void SceneManager::advanceBackground() {
+    for (std::size_t i = 0; i < background_.size(); ++i) {
+        const std::shared_ptr<SceneLoadOperation> op = background_[i];
+        if (op->done_ || op->failed_) continue;
+        if (!op->built_) {
+            std::string error;
+            if (!stepSceneBuild(*op->build_, kBackgroundBudget, error)) {
+                log::error("scene:: " + error);
+                op->failed_ = true;
+                continue;
+            }
+            op->progress_ = 0.9f * std::min(0.999f, sceneBuildProgress(*op->build_));
+            if (!sceneBuildFinished(*op->build_)) continue;
+            if (!finishSceneBuild(*op->build_, op->roots_, error)) {
+                log::error("scene:: " + error);
+                op->failed_ = true;
+                continue;
+            }
+            op->built_ = true;
+            op->progress_ = 0.9f;
+        }
+        if (op->allowSceneActivation) {
+            op->build_.reset();
+            swapIn(op->name_, std::move(op->roots_));
+            op->progress_ = 1.0f;
+            op->done_ = true;
+        }
+    }
+    std::erase_if(background_, [](const auto& op) { return op->done_ || op->failed_; });
+}
+
+void SceneManager::endOfFrame() {
+    advanceBackground();
+    if (!pending_.empty()) {
+        const std::string name = std::move(pending_);
+        pending_.clear();
+        loadNow(name);
+    }
+}
+
+int SceneManager::onLoaded(std::function<void(const std::string&)> listener) {
+    const int id = nextListener_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void SceneManager::removeListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+}  // namespace engine

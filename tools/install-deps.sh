@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages the project builds against. Does nothing when all are present.
+set -eu
+
+PACKAGES="
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy
+"
+
+missing=""
+for pkg in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $pkg"
+  fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+else
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+# shellcheck disable=SC2086
+$SUDO apt-get install -y --no-install-recommends $missing
