@@ -6,7 +6,7 @@ namespace app {
 
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--script FILE] [--trace FILE] [--prefs PATH] "
-           "[--seed N] [--assets DIR] [--verbose] [--help] [--version]";
+           "[--seed N] [--frames N] [--assets DIR] [--verbose] [--help] [--version]";
 }
 
 std::string helpText() {
@@ -20,6 +20,7 @@ std::string helpText() {
            "                   preference, sound, toast, address, advert and log line\n"
            "  --prefs PATH     keep preferences in PATH instead of the user's data folder\n"
            "  --seed N         seed the random numbers, for reproducible runs\n"
+           "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
@@ -63,6 +64,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.seed = seed;
+        } else if (a == "--frames") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            long long frames = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+            if (ec != std::errc() || end != v->data() + v->size() || frames < 0) {
+                result.error = "--frames needs a non-negative integer, not '" + *v + "'";
+                return result;
+            }
+            o.frames = frames;
         } else {
             result.error = "unknown option '" + a + "'";
             return result;

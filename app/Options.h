@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
     std::optional<std::uint64_t> seed;
+    std::optional<long long> frames;  // stop after this many frames
 };
 
 struct ParseResult {

@@ -1,0 +1,17 @@
+#include "app/Registration.h"
+
+#include "engine/prefs/PrefWriter.h"
+#include "engine/scene/SceneSwitch.h"
+#include "engine/ui/UiComponents.h"
+#include "game/GameComponents.h"
+
+namespace app {
+
+void registerAllComponents() {
+    engine::registerUiComponents();
+    engine::registerPrefsComponents();
+    engine::registerSceneComponents();
+    game::registerGameComponents();
+}
+
+}  // namespace app

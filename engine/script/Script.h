@@ -1,0 +1,89 @@
+#pragma once
+// A headless-run script: one command per line, `#` at the start of a line (or after a space)
+// begins a comment. Commands whose last argument is "the rest of the line" (type, expect text,
+// expect pref with a string) take it verbatim, comment marks included.
+//
+//   start SCENE                 first command only: begin in SCENE
+//   wait SECONDS | frames N     advance the clock (1/60 s frames)
+//   tap NAME                    press and release on the centre of the topmost visible element
+//   touch FINGER down|move|up X Y     screen pixels, origin top left
+//   drag X1 Y1 X2 Y2 SECONDS
+//   key NAME                    down this frame, up the next
+//   hold BUTTON SECONDS         a virtual button held that long
+//   type NAME TEXT              into the active text input of that name
+//   pref set KEY int|float|string VALUE
+//   ads complete|close|fail     how rewarded videos answer from now on
+//   autoplay on|off
+//   until scene NAME [SECONDS]  advance until NAME is the loaded scene (default limit 60 s)
+//   expect scene NAME | expect pref KEY VALUE | expect pref KEY > N | expect pref KEY < N
+//   expect nopref KEY | expect active NAME | expect inactive NAME | expect text NAME VALUE
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ads/RewardedAnswer.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind {
+        Start,
+        Wait,
+        Frames,
+        Tap,
+        Touch,
+        Drag,
+        Key,
+        Hold,
+        Type,
+        PrefSet,
+        Ads,
+        Autoplay,
+        UntilScene,
+        ExpectScene,
+        ExpectPref,
+        ExpectPrefLess,
+        ExpectPrefGreater,
+        ExpectNoPref,
+        ExpectActive,
+        ExpectInactive,
+        ExpectText
+    };
+    enum class PrefType { Int, Float, String };
+
+    Kind kind;
+    int line = 0;
+    std::string source;  // the line as written, for messages
+    std::string name;    // scene, element, key, button or preference key
+    std::string text;    // text to type or expect, preference value as written
+    int frames = 0;      // wait, frames, drag, hold, until (limit)
+    int finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 from{0.0f}, to{0.0f};
+    PrefType prefType = PrefType::String;
+    long long number = 0;  // integer preference values and bounds
+    double real = 0.0;     // float preference values
+    RewardedAnswer answer = RewardedAnswer::Complete;
+    bool on = false;
+};
+
+struct Script {
+    std::string file;
+    std::optional<std::string> startScene;
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses a whole script before anything runs. On an error returns nothing and sets `error` to
+// "FILE:LINE: what is wrong".
+std::optional<Script> parseScript(const std::string& text, const std::string& file,
+                                  std::string& error);
+
+// Frames of the headless clock for `seconds` (at least one for a positive duration).
+int framesFor(double seconds);
+inline constexpr float kScriptFrameTime = 1.0f / 60.0f;
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/script/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <variant>
+
+#include "engine/ads/RewardedAnswer.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/script/AutoplayControl.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+using StoredPref = std::variant<std::monostate, int, float, std::string>;
+
+// What a key holds. The store has no type query, but a get answers its default exactly when the
+// key does not hold that type, so two different defaults tell.
+StoredPref storedPref(const Prefs& prefs, const std::string& key) {
+    if (!prefs.hasKey(key)) return {};
+    if (prefs.getInt(key, 0) == prefs.getInt(key, 1)) return prefs.getInt(key);
+    if (prefs.getFloat(key, 0.0f) == prefs.getFloat(key, 1.0f)) return prefs.getFloat(key);
+    if (prefs.getString(key, "") == prefs.getString(key, "x")) return prefs.getString(key);
+    return {};
+}
+
+std::string describe(const StoredPref& v) {
+    if (std::holds_alternative<int>(v)) return "int " + std::to_string(std::get<int>(v));
+    if (std::holds_alternative<float>(v)) {
+        std::ostringstream s;
+        s << "float " << std::get<float>(v);
+        return s.str();
+    }
+    if (std::holds_alternative<std::string>(v))
+        return "string \"" + std::get<std::string>(v) + "\"";
+    return "no such key";
+}
+
+// The objects of a name in the live scene, active or not.
+std::vector<GameObject*> objectsNamed(const World& world, const std::string& name) {
+    std::vector<GameObject*> out;
+    world.forEachObject([&](GameObject& o) {
+        if (o.name() == name) out.push_back(&o);
+    });
+    return out;
+}
+
+int freeFinger(const Input& input) {
+    for (int f = 0; f < 10; ++f) {
+        if (input.touchById(f) == nullptr) return f;
+    }
+    return 0;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(World& world, SceneManager& scenes, Prefs& prefs)
+    : world_(world), scenes_(scenes), prefs_(prefs) {}
+
+bool ScriptRunner::check(const Script& script, std::string& error) const {
+    for (const ScriptCommand& c : script.commands) {
+        if (c.kind == Kind::Autoplay && world_.services().find<AutoplayControl>() == nullptr) {
+            error = script.file + ":" + std::to_string(c.line) +
+                    ": autoplay: this build has no autoplay bot";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScriptRunner::step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        world_.step(kScriptFrameTime);
+}
+
+int ScriptRunner::run(const Script& script, std::ostream& err) {
+    for (const ScriptCommand& c : script.commands) {
+        std::string failure;
+        if (!execute(c, failure)) {
+            err << script.file << ":" << c.line << ": " << c.source << ": " << failure << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
+    Input& input = Input::of(world_);
+    switch (c.kind) {
+        case Kind::Start:
+            return true;  // handled before the run
+        case Kind::Wait:
+        case Kind::Frames:
+            step(c.frames);
+            return true;
+        case Kind::Tap: {
+            UiSystem* ui = UiSystem::find(world_);
+            GameObject* element = ui ? ui->findVisibleElement(c.name) : nullptr;
+            if (element == nullptr) {
+                const auto all = objectsNamed(world_, c.name);
+                failure = all.empty() ? "no object of that name"
+                                      : "no visible, active element of that name (" +
+                                            std::to_string(all.size()) + " hidden or inactive)";
+                return false;
+            }
+            const glm::vec2 centre = ui->screenRectOf(*element).center();
+            const int finger = freeFinger(input);
+            input.feedTouch(finger, TouchPhase::Began, centre);
+            step();
+            input.feedTouch(finger, TouchPhase::Ended, centre);
+            step();
+            return true;
+        }
+        case Kind::Touch:
+            input.feedTouch(c.finger, c.phase, c.to);
+            step();
+            return true;
+        case Kind::Drag: {
+            const int finger = freeFinger(input);
+            input.feedTouch(finger, TouchPhase::Began, c.from);
+            step();
+            const int frames = std::max(1, c.frames);
+            for (int i = 1; i <= frames; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(frames);
+                input.feedTouch(finger, TouchPhase::Moved, c.from + (c.to - c.from) * t);
+                step();
+            }
+            input.feedTouch(finger, TouchPhase::Ended, c.to);
+            step();
+            return true;
+        }
+        case Kind::Key:
+            input.feedKey(c.name, true);
+            input.feedKey(c.name, false);
+            step(2);
+            return true;
+        case Kind::Hold:
+            input.feedButton(c.name, true);
+            step(std::max(1, c.frames));
+            input.feedButton(c.name, false);
+            step();
+            return true;
+        case Kind::Type: {
+            for (GameObject* o : objectsNamed(world_, c.name)) {
+                auto* field = o->getComponent<TextInput>();
+                if (field != nullptr && field->isActiveAndEnabled() && field->interactable) {
+                    field->submit(c.text);
+                    return true;
+                }
+            }
+            failure = "no active text input of that name";
+            return false;
+        }
+        case Kind::PrefSet:
+            switch (c.prefType) {
+                case ScriptCommand::PrefType::Int:
+                    prefs_.setInt(c.name, static_cast<int>(c.number));
+                    break;
+                case ScriptCommand::PrefType::Float:
+                    prefs_.setFloat(c.name, static_cast<float>(c.real));
+                    break;
+                case ScriptCommand::PrefType::String:
+                    prefs_.setString(c.name, c.text);
+                    break;
+            }
+            return true;
+        case Kind::Ads: {
+            auto* answers = world_.services().find<HeadlessAdAnswers>();
+            if (answers == nullptr) {
+                answers = &world_.services().provide(std::make_unique<HeadlessAdAnswers>());
+            }
+            answers->rewarded = c.answer;
+            return true;
+        }
+        case Kind::Autoplay:
+            world_.services().get<AutoplayControl>().setAutoplay(c.on);
+            return true;
+        case Kind::UntilScene:
+            for (int i = 0; i < c.frames && scenes_.activeScene() != c.name; ++i)
+                step();
+            if (scenes_.activeScene() == c.name) return true;
+            failure = "not loaded in time; the scene is \"" + scenes_.activeScene() + "\"";
+            return false;
+        case Kind::ExpectScene:
+            if (scenes_.activeScene() == c.name) return true;
+            failure = "the scene is \"" + scenes_.activeScene() + "\"";
+            return false;
+        case Kind::ExpectPref:
+        case Kind::ExpectPrefGreater:
+        case Kind::ExpectPrefLess:
+            return expectPref(c, failure);
+        case Kind::ExpectNoPref:
+            if (!prefs_.hasKey(c.name)) return true;
+            failure = "found " + describe(storedPref(prefs_, c.name));
+            return false;
+        case Kind::ExpectActive:
+        case Kind::ExpectInactive: {
+            const auto all = objectsNamed(world_, c.name);
+            std::size_t active = 0;
+            for (const GameObject* o : all)
+                active += o->activeInHierarchy() ? 1 : 0;
+            if (c.kind == Kind::ExpectActive && active > 0) return true;
+            if (c.kind == Kind::ExpectInactive && !all.empty() && active == 0) return true;
+            failure = all.empty() ? "no object of that name"
+                                  : std::to_string(active) + " of " + std::to_string(all.size()) +
+                                        " objects of that name active";
+            return false;
+        }
+        case Kind::ExpectText: {
+            const auto all = objectsNamed(world_, c.name);
+            // The text shown: prefer an active object's, as several screens reuse names.
+            const GameObject* shown = nullptr;
+            for (const GameObject* o : all) {
+                if (o->getComponent<Text>() == nullptr && o->getComponent<TextInput>() == nullptr)
+                    continue;
+                if (shown == nullptr || (!shown->activeInHierarchy() && o->activeInHierarchy()))
+                    shown = o;
+            }
+            if (shown == nullptr) {
+                failure = all.empty() ? "no object of that name" : "the object has no text";
+                return false;
+            }
+            const std::string actual = shown->getComponent<TextInput>()
+                                           ? shown->getComponent<TextInput>()->text
+                                           : shown->getComponent<Text>()->text;
+            if (actual == c.text) return true;
+            failure = "the text is \"" + actual + "\"";
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ScriptRunner::expectPref(const ScriptCommand& c, std::string& failure) const {
+    const StoredPref stored = storedPref(prefs_, c.name);
+    if (c.kind != Kind::ExpectPref) {
+        if (!std::holds_alternative<int>(stored)) {
+            failure = "expected an integer, found " + describe(stored);
+            return false;
+        }
+        const long long v = std::get<int>(stored);
+        const bool ok = c.kind == Kind::ExpectPrefGreater ? v > c.number : v < c.number;
+        if (!ok) failure = "found " + describe(stored);
+        return ok;
+    }
+    bool ok = false;
+    if (std::holds_alternative<int>(stored)) {
+        ok = c.text == std::to_string(std::get<int>(stored));
+    } else if (std::holds_alternative<float>(stored)) {
+        char* end = nullptr;
+        const double want = std::strtod(c.text.c_str(), &end);
+        const double have = std::get<float>(stored);
+        ok = !c.text.empty() && end == c.text.c_str() + c.text.size() &&
+             std::abs(want - have) <= 1e-6 * std::max(1.0, std::abs(want));
+    } else if (std::holds_alternative<std::string>(stored)) {
+        ok = c.text == std::get<std::string>(stored);
+    }
+    if (!ok) failure = "found " + describe(stored);
+    return ok;
+}
+
+}  // namespace engine

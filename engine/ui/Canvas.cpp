@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.field("sortOrder", &Canvas::sortOrder);
+}
+
+float Canvas::scaleFactor(glm::vec2 screenSize) const {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f) {
+        return 1.0f;
+    }
+    // Blend in log space so a screen twice as wide and half as high keeps the same scale.
+    const float w = std::log2(screenSize.x / referenceResolution.x);
+    const float h = std::log2(screenSize.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(w + (h - w) * match);
+}
+
+UiRect Canvas::rect(glm::vec2 screenSize) const {
+    return UiRect{glm::vec2(0.0f), screenSize / scaleFactor(screenSize)};
+}
+
+}  // namespace engine

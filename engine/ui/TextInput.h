@@ -1,0 +1,42 @@
+#pragma once
+// A one-line text field. Tapping it starts editing; typed text replaces its content up to the
+// character limit; onEndEdit runs when editing ends. The label that shows the text, if any, is
+// kept in step.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class Text;
+
+class TextInput : public Component {
+public:
+    std::string text;
+    int characterLimit = 0;  // 0: no limit
+    bool interactable = true;
+    Handle<Text> textComponent;
+    Event onValueChanged;
+    Event onEndEdit;
+
+    static void describe(TypeBuilder<TextInput>& t);
+
+    void onCreate() override;
+    // Sets the content (cut to the limit, counting UTF-8 characters) and runs onValueChanged.
+    void setText(std::string_view value);
+    // A whole edit: the new content, then onEndEdit.
+    void submit(std::string_view value);
+
+    bool isFocused() const { return focused_; }
+    void focus() { focused_ = interactable; }
+
+private:
+    void refreshLabel();
+    bool focused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the UI component classes under the names scene files use.
+void registerUiComponents();
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Routes touches to UI elements and answers "what is under this point". Installed after the
+// input service, it runs in the same input phase of every frame, right after input has applied
+// its events.
+//
+// Draw order, which is also touch order: canvases by sortOrder, then in tree order; inside a
+// canvas, later elements (depth first, later siblings) lie above earlier ones. A touch goes to
+// the topmost visible raycast-target graphic under it, then to the nearest button or text input
+// on that graphic's object or its ancestors.
+
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+class Graphic;
+
+class UiSystem {
+public:
+    // Installs the UI service in `world`; installs input first when it is missing.
+    static UiSystem& install(World& world);
+    static UiSystem* find(World& world);
+
+    explicit UiSystem(World& world);
+
+    // The topmost visible raycast-target graphic at a screen point (pixels, origin top left).
+    Graphic* raycast(glm::vec2 screenPoint) const;
+    // The element a touch at that point would press: a button or text input, or null.
+    Component* pressTargetAt(glm::vec2 screenPoint) const;
+
+    // The topmost visible, active element named `name` (an object with a rectangle under a
+    // canvas and a non-empty on-screen area), or null.
+    GameObject* findVisibleElement(std::string_view name) const;
+    // Its rectangle on the screen in pixels.
+    UiRect screenRectOf(const GameObject& element) const;
+
+    glm::vec2 screenSize() const;
+
+    // Applies this frame's touches: the frame hook calls it.
+    void processTouches();
+
+private:
+    // Calls `fn` for every UI element in draw order (bottom first).
+    void forEachInDrawOrder(const std::function<void(GameObject&)>& fn) const;
+
+    World& world_;
+    std::unordered_map<int, Handle<Component>> pressed_;  // by finger
+};
+
+}  // namespace engine
