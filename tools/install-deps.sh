@@ -5,6 +5,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libbullet-dev libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy
 "
