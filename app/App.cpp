@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "engine/ads/RewardedAnswer.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -47,6 +48,36 @@ struct TraceFile {
     }
 };
 
+// --verbose lasts for one run only, so a later run in the same process starts quiet again.
+struct VerboseConsole {
+    explicit VerboseConsole(bool on) : on(on) {
+        if (on) engine::log::setConsoleLevel(engine::log::Level::Debug);
+    }
+    ~VerboseConsole() {
+        if (on) engine::log::setConsoleLevel(engine::log::Level::Warning);
+    }
+    VerboseConsole(const VerboseConsole&) = delete;
+    VerboseConsole& operator=(const VerboseConsole&) = delete;
+    bool on;
+};
+
+// Ctrl-C ends the frame loop cleanly while it runs; afterwards the caller's handlers apply again.
+struct StopSignals {
+    using Handler = void (*)(int);
+    Handler previousInt, previousTerm;
+    StopSignals() {
+        gStopRequested = 0;
+        previousInt = std::signal(SIGINT, onStopSignal);
+        previousTerm = std::signal(SIGTERM, onStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+};
+
 std::optional<engine::Script> readScript(const std::string& path, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -78,7 +109,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "bottle-range " << BR_VERSION << "\n";
         return kExitOk;
     }
-    if (options.verbose) engine::log::setConsoleLevel(engine::log::Level::Debug);
+    const VerboseConsole verbose(options.verbose);
 
     TraceFile traceFile;
     if (options.trace) {
@@ -106,6 +137,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         engine::SqlitePrefs::open(options.prefs ? *options.prefs : engine::defaultPrefsPath()));
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::UiSystem::install(world);
+    engine::Audio::install(world, options.headless ? engine::AudioBackend::Silent
+                                                   : engine::AudioBackend::Device);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
@@ -140,8 +173,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "bottle-range: this build has no window yet; running headless\n";
     }
     // Without a script the game runs until it is stopped, or for --frames frames.
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    const StopSignals stopSignals;
     const long long frames = options.frames ? *options.frames : (options.headless ? -1 : 600);
     for (long long i = 0; (frames < 0 || i < frames) && !gStopRequested; ++i) {
         world.step(engine::kScriptFrameTime);

@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/prefs/PrefWriter.h"
 #include "engine/scene/SceneSwitch.h"
 #include "engine/ui/UiComponents.h"
@@ -9,6 +11,8 @@ namespace app {
 
 void registerAllComponents() {
     engine::registerUiComponents();
+    engine::registerAudioComponents();
+    engine::registerAnimationComponents();
     engine::registerPrefsComponents();
     engine::registerSceneComponents();
     game::registerGameComponents();

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -16,7 +20,9 @@ void Component::setEnabled(bool enabled) {
     world().refreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::invoke(std::string_view method, float delay) {
     const MethodInfo* m = type_->findMethod(method);
@@ -31,7 +37,8 @@ void Component::invoke(std::string_view method, float delay) {
 
 void Component::invokeRepeating(std::string_view method, float delay, float interval) {
     if (interval <= 0.0f) {
-        log::warn("invoke:: repeating " + std::string(method) + " needs an interval above 0; calling it once");
+        log::warn("invoke:: repeating " + std::string(method) +
+                  " needs an interval above 0; calling it once");
         invoke(method, delay);
         return;
     }
@@ -45,15 +52,21 @@ void Component::invokeRepeating(std::string_view method, float delay, float inte
     w.scheduler().schedule(*this, *m, w.time().time + static_cast<double>(delay), interval);
 }
 
-void Component::cancelInvoke() { world().scheduler().cancelAll(*this); }
+void Component::cancelInvoke() {
+    world().scheduler().cancelAll(*this);
+}
 
-void Component::cancelInvoke(std::string_view method) { world().scheduler().cancel(*this, method); }
+void Component::cancelInvoke(std::string_view method) {
+    world().scheduler().cancel(*this, method);
+}
 
 bool Component::isInvoking(std::string_view method) const {
     return world().scheduler().pending(*this, method);
 }
 
-bool Component::isInvoking() const { return world().scheduler().pending(*this); }
+bool Component::isInvoking() const {
+    return world().scheduler().pending(*this);
+}
 
 RoutineId Component::startRoutine(Routine routine) {
     if (!object_->activeInHierarchy()) {
@@ -62,7 +75,7 @@ RoutineId Component::startRoutine(Routine routine) {
     }
     World& w = world();
     return w.routines().start(*this, std::move(routine), w.time().time, w.time().unscaledTime,
-                              w.time().frameCount);
+                              w.currentFrame());
 }
 
 void Component::stopRoutine(RoutineId id) {

@@ -80,7 +80,7 @@ private:
     bool pendingStart_ = false;
     std::int32_t listSlot_[3] = {-1, -1, -1};  // update, late update, fixed update
     std::int32_t focusSlot_ = -1;
-    std::int64_t visitedFrame_[3] = {-1, -1, -1};
+    std::uint64_t visitedWalk_[3] = {0, 0, 0};  // serial of the last walk that called it
     std::uint32_t routines_ = 0;  // running routines, so deactivation can skip the search
 };
 

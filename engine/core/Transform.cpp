@@ -46,7 +46,8 @@ glm::vec3 quatToEuler(const glm::quat& q) {
         y = std::atan2(-at(2, 0), at(0, 0));
         z = 0.0f;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
 }
 
 Transform* Transform::parent() const {
@@ -55,13 +56,15 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     const Transform* p = parent();
     return p ? p->localToWorld() * local : local;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -88,9 +91,15 @@ glm::vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& point) const {
     return glm::vec3(localToWorld() * glm::vec4(point, 1.0f));
@@ -100,7 +109,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(worldToLocal() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 
 void Transform::translate(const glm::vec3& delta, Space space) {
     if (space == Space::Self) {
@@ -124,7 +135,11 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     if (glm::dot(dir, dir) < 1e-12f) return;
     const glm::vec3 f = glm::normalize(dir);
     glm::vec3 r = glm::cross(worldUp, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-12f) {
+        // Looking along the up vector: any right will do, as long as it is not along forward.
+        const glm::vec3 other = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+        r = glm::cross(other, f);
+    }
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     setRotation(glm::quat_cast(glm::mat3(r, u, f)));

@@ -17,13 +17,16 @@ World* gCurrent = nullptr;
 World::World() {
     assert(gCurrent == nullptr && "only one world at a time");
     gCurrent = this;
+    trace::setFrame(0);  // a new world's events start from its own first frame
 }
 
 World::~World() {
     tearingDown_ = true;
     // Objects go first: their onDestroy may still use services and timed calls.
-    while (!roots_.empty()) destroyNow(*roots_.back());
-    while (!detached_.empty()) destroyNow(*detached_.back());
+    while (!roots_.empty())
+        destroyNow(*roots_.back());
+    while (!detached_.empty())
+        destroyNow(*detached_.back());
     routines_.clear();
     services_.clear();
     if (gCurrent == this) gCurrent = nullptr;
@@ -34,7 +37,9 @@ World& World::current() {
     return *gCurrent;
 }
 
-World* World::tryCurrent() { return gCurrent; }
+World* World::tryCurrent() {
+    return gCurrent;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and placement
@@ -116,17 +121,20 @@ void remapField(void* field, const TypeDesc& type, const CopyMap& map) {
             for (EventBinding& b : static_cast<Event*>(field)->bindings) {
                 if (GameObject* o = b.target.get()) {
                     auto it = map.find(o);
-                    if (it != map.end()) b.target = Handle<GameObject>(static_cast<GameObject*>(it->second));
+                    if (it != map.end())
+                        b.target = Handle<GameObject>(static_cast<GameObject*>(it->second));
                 }
             }
             break;
         }
         case FieldKind::Array: {
             const std::size_t n = type.arraySize(field);
-            for (std::size_t i = 0; i < n; ++i) remapField(type.arrayAt(field, i), *type.element, map);
+            for (std::size_t i = 0; i < n; ++i)
+                remapField(type.arrayAt(field, i), *type.element, map);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -171,7 +179,8 @@ GameObject& World::cloneAndWire(const GameObject& original) {
     GameObject& copy = cloneTree(original, nullptr, pairs, components);
     const CopyMap map(pairs.begin(), pairs.end());
     for (Component* c : components) {
-        for (const FieldInfo& f : c->type_->fields()) remapField(f.address(*c), *f.type, map);
+        for (const FieldInfo& f : c->type_->fields())
+            remapField(f.address(*c), *f.type, map);
     }
     return copy;
 }
@@ -222,11 +231,13 @@ void World::refreshActivation(GameObject& object) {
     }
     // Index loops re-read the state at every step: a callback may change it under us, and each
     // step only delivers what the current state still calls for.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) refreshComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        refreshComponent(*object.components_[i]);
     if (object.children_.empty()) return;
     std::vector<Handle<GameObject>> children;
     children.reserve(object.children_.size());
-    for (const auto& c : object.children_) children.emplace_back(c.get());
+    for (const auto& c : object.children_)
+        children.emplace_back(c.get());
     for (const auto& h : children) {
         GameObject* child = h.get();
         if (child != nullptr && child->parent_ == &object) refreshActivation(*child);
@@ -256,6 +267,12 @@ void World::enterLive(Component& c) {
     c.live_ = true;
     c.onEnable();
     if (!c.live_) return;  // onEnable turned itself off again; onDisable has run
+    // Focus goes to every live component, started or not: the window can change focus between
+    // a scene load and its first frame.
+    if ((c.type_->callbacks() & kCallsFocus) != 0 && c.focusSlot_ < 0) {
+        c.focusSlot_ = static_cast<std::int32_t>(focusList_.size());
+        focusList_.push_back(&c);
+    }
     if (c.started_) {
         registerLists(c);
     } else if (!c.pendingStart_) {
@@ -277,10 +294,6 @@ void World::registerLists(Component& c) {
         if ((calls & bits[l]) == 0 || c.listSlot_[l] >= 0) continue;
         c.listSlot_[l] = static_cast<std::int32_t>(lists_[l].size());
         lists_[l].push_back(&c);
-    }
-    if ((calls & kCallsFocus) != 0 && c.focusSlot_ < 0) {
-        c.focusSlot_ = static_cast<std::int32_t>(focusList_.size());
-        focusList_.push_back(&c);
     }
 }
 
@@ -327,49 +340,72 @@ void World::runStarts() {
     --walking_;
 }
 
-void World::walk(List list) {
-    if (listDirty_[list]) compact(list);
-    auto& entries = lists_[list];
+template <World::List L>
+void World::walkList() {
+    if (listDirty_[L]) compact(L);
+    auto& entries = lists_[L];
     ++walking_;
     // Entries added during the walk (a re-enabled component) are reached too; one that left is
-    // nulled. Each live component is called at most once per frame, since a leave and re-join
-    // within the walk gives it a second entry.
-    const std::int64_t frame = time_.frameCount;
+    // nulled. Each live component is called at most once per walk, since a leave and re-join
+    // within the walk gives it a second entry. The serial counts walks rather than frames: the
+    // fixed-step list is walked several times in a frame.
+    const std::uint64_t serial = ++walkSerial_[L];
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Component* c = entries[i];
-        if (c == nullptr || c->visitedFrame_[list] == frame) continue;
-        c->visitedFrame_[list] = frame;
-        switch (list) {
-            case kUpdate: c->onUpdate(); break;
-            case kLateUpdate: c->onLateUpdate(); break;
-            case kFixedUpdate: c->onFixedUpdate(); break;
+        if (c == nullptr || c->visitedWalk_[L] == serial) continue;
+        c->visitedWalk_[L] = serial;
+        if constexpr (L == kUpdate) {
+            c->onUpdate();
+        } else if constexpr (L == kLateUpdate) {
+            c->onLateUpdate();
+        } else {
+            c->onFixedUpdate();
         }
     }
     --walking_;
 }
 
+void World::walk(List list) {
+    // One loop per list: the callback and the mark's offset are fixed in each.
+    switch (list) {
+        case kUpdate:
+            walkList<kUpdate>();
+            break;
+        case kLateUpdate:
+            walkList<kLateUpdate>();
+            break;
+        case kFixedUpdate:
+            walkList<kFixedUpdate>();
+            break;
+    }
+}
+
 void World::runHooks(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase == phase && hooks_[i].fn) hooks_[i].fn(dt);
+        Hook& h = *hooks_[i];
+        if (h.phase == phase && !h.removed && h.fn) h.fn(dt);
     }
 }
 
 int World::addHook(FramePhase phase, std::function<void(float)> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void World::removeHook(int id) {
-    for (Hook& h : hooks_) {
-        if (h.id == id) h.fn = nullptr;  // erased between frames, never under a running hook
+    for (auto& h : hooks_) {
+        if (h->id == id) h->removed = true;  // erased between frames, never under a running hook
     }
 }
 
-void World::render() { runHooks(FramePhase::Render, time_.unscaledDeltaTime); }
+void World::render() {
+    runHooks(FramePhase::Render, time_.unscaledDeltaTime);
+}
 
 void World::step(float deltaTime) {
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    inStep_ = true;
     trace::setFrame(time_.frameCount);
     const float real = std::max(0.0f, deltaTime);
     const float scaled = std::min(real, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
@@ -406,6 +442,7 @@ void World::step(float deltaTime) {
     runHooks(FramePhase::EndOfFrame, real);
     processDestroys();
     ++time_.frameCount;
+    inStep_ = false;
 }
 
 void World::setFocus(bool focused) {
@@ -415,7 +452,8 @@ void World::setFocus(bool focused) {
     }
     --walking_;
     std::erase(focusList_, nullptr);
-    for (std::size_t i = 0; i < focusList_.size(); ++i) focusList_[i]->focusSlot_ = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < focusList_.size(); ++i)
+        focusList_[i]->focusSlot_ = static_cast<std::int32_t>(i);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -469,7 +507,8 @@ void World::finalizeTree(GameObject& object) {
             if (c->routines_ > 0) routines_.stopAll(*c);
             if (c->created_) created.emplace_back(c.get());
         }
-        for (const auto& child : o->children_) stack.push_back(child.get());
+        for (const auto& child : o->children_)
+            stack.push_back(child.get());
     }
     for (const auto& h : created) {
         if (Component* c = h.get()) {
@@ -549,12 +588,14 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
     std::vector<GameObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         fn(*o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 

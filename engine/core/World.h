@@ -113,6 +113,9 @@ public:
 
     // True while a callback walk over the tree is in progress.
     bool isWalking() const { return walking_ > 0; }
+    // The number of the frame in progress; between frames, the one that last ended (-1 before
+    // the first). Waits compare against it so nothing resumes in the frame it started waiting.
+    std::int64_t currentFrame() const { return inStep_ ? time_.frameCount : time_.frameCount - 1; }
 
 private:
     friend class GameObject;
@@ -129,6 +132,8 @@ private:
     void unregisterLists(Component& c);
     void runStarts();
     void walk(List list);
+    template <List L>
+    void walkList();
     void compact(List list);
     void runHooks(FramePhase phase, float dt);
     void processDestroys();
@@ -145,6 +150,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> detached_;
     std::vector<Component*> lists_[3];  // entries are nulled when a component leaves
     bool listDirty_[3] = {false, false, false};
+    std::uint64_t walkSerial_[3] = {0, 0, 0};
     std::vector<Component*> focusList_;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyObjects_;
@@ -153,10 +159,13 @@ private:
         int id;
         FramePhase phase;
         std::function<void(float)> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // Boxed, so a hook that adds or removes hooks never moves or frees the one running.
+    std::vector<std::unique_ptr<Hook>> hooks_;
     int nextHookId_ = 1;
     int walking_ = 0;
+    bool inStep_ = false;
     double fixedAccumulator_ = 0.0;
     Time time_;
     Random random_;

@@ -20,7 +20,8 @@ bool readTextFile(const std::string& path, std::string& out) {
 }
 
 AssetLibrary::AssetLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
-    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    while (root_.size() > 1 && root_.back() == '/')
+        root_.pop_back();
 }
 
 std::string AssetLibrary::resolve(std::string_view relative) const {
@@ -28,8 +29,8 @@ std::string AssetLibrary::resolve(std::string_view relative) const {
     std::size_t start = 0;
     while (start <= relative.size()) {
         const std::size_t slash = relative.find('/', start);
-        const std::string_view part =
-            relative.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part = relative.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == ".." || part.empty()) return {};
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -63,14 +64,16 @@ GameObject* AssetLibrary::prefab(std::string_view name, std::string& error) {
     GameObject* o = loadPrefabFile(world_, *this, path, error);
     loadingPrefabs_.erase(key);
     if (o == nullptr) {
-        if (error.find(": cannot be read") != std::string::npos) error = "no prefab '" + key + "' (" + error + ")";
+        if (error.find(": cannot be read") != std::string::npos)
+            error = "no prefab '" + key + "' (" + error + ")";
         return nullptr;
     }
     prefabs_[key] = Handle<GameObject>(o);
     return o;
 }
 
-std::shared_ptr<const void> AssetLibrary::load(const AssetType& type, std::string_view relative, std::string& error) {
+std::shared_ptr<const void> AssetLibrary::load(const AssetType& type, std::string_view relative,
+                                               std::string& error) {
     const std::string path = resolve(relative);
     if (path.empty()) {
         error = "asset path '" + std::string(relative) + "' must stay inside the asset folder";

@@ -30,7 +30,8 @@ public:
     // The template of a prefab, loading it on first use. Null with `error` set on failure.
     GameObject* prefab(std::string_view name, std::string& error);
     // A loaded asset file, cached by path. Null with `error` set on failure.
-    std::shared_ptr<const void> load(const AssetType& type, std::string_view relative, std::string& error);
+    std::shared_ptr<const void> load(const AssetType& type, std::string_view relative,
+                                     std::string& error);
 
 private:
     World& world_;

@@ -4,20 +4,55 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/JsonDoc.h"
 
 namespace engine {
 
-using json = nlohmann::json;
-
 namespace {
+
+// A JSON pointer, spelled out only when a message or a pending reference needs it: each level
+// links to its parent on the stack, so reading a file builds no path strings.
+struct Ptr {
+    const Ptr* parent = nullptr;
+    std::string_view key;
+    std::size_t index = 0;
+    bool isIndex = false;
+    bool isRoot = true;
+
+    Ptr operator/(std::string_view k) const { return Ptr{this, k, 0, false, false}; }
+    Ptr operator/(std::size_t i) const { return Ptr{this, {}, i, true, false}; }
+
+    std::string str() const {
+        std::vector<const Ptr*> chain;
+        for (const Ptr* p = this; p != nullptr && !p->isRoot; p = p->parent)
+            chain.push_back(p);
+        std::string out;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            out += '/';
+            if ((*it)->isIndex) {
+                out += std::to_string((*it)->index);
+                continue;
+            }
+            // "~" and "/" are escaped in pointer segments.
+            for (char c : (*it)->key) {
+                if (c == '~')
+                    out += "~0";
+                else if (c == '/')
+                    out += "~1";
+                else
+                    out += c;
+            }
+        }
+        return out;
+    }
+};
 
 // A reference read from the file, resolved once every object of the file exists.
 struct PendingRef {
@@ -31,37 +66,13 @@ struct PendingRef {
     std::string pointer;
 };
 
-const char* jsonTypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "object";
-        case json::value_t::array: return "array";
-        case json::value_t::string: return "string";
-        case json::value_t::boolean: return "boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "integer";
-        case json::value_t::number_float: return "number";
-        default: return "value";
-    }
-}
-
-// A JSON-pointer segment for an object key ("~" and "/" escaped).
-std::string escapeKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-int countObjects(const json& j) {
+int countObjects(Json j) {
     int n = 1;
-    if (j.is_object()) {
-        auto it = j.find("children");
-        if (it != j.end() && it->is_array()) {
-            for (const json& c : *it) n += countObjects(c);
+    if (j.isObject()) {
+        Json children = j.find("children");
+        if (children && children.isArray()) {
+            for (std::size_t i = 0; i < children.size(); ++i)
+                n += countObjects(children.at(i));
         }
     }
     return n;
@@ -73,15 +84,22 @@ struct SceneBuild {
     World* world = nullptr;
     AssetLibrary* assets = nullptr;
     std::string label;  // the file as errors name it
-    json doc;
+    std::string text;   // the document's strings are views into it
+    JsonDoc doc;
+    Json objects;
     bool prefab = false;
+    bool checked = false;
     std::size_t nextRoot = 0;
     int totalObjects = 0;
     int builtObjects = 0;
     std::vector<Handle<GameObject>> roots;
     std::vector<PendingRef> refs;
     bool handedOver = false;
+    // Looked up once per file rather than once per component.
+    std::unordered_map<std::string_view, const ComponentType*> types;
+    std::unordered_map<const ComponentType*, bool> creatable;
 
+    std::string where(const Ptr& pointer) const { return where(pointer.str()); }
     std::string where(const std::string& pointer) const {
         return label + ": " + (pointer.empty() ? "/" : pointer);
     }
@@ -98,22 +116,31 @@ struct SceneBuild {
     }
 };
 
-void SceneBuildDeleter::operator()(SceneBuild* build) const { delete build; }
+void SceneBuildDeleter::operator()(SceneBuild* build) const {
+    delete build;
+}
 
 namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 class Reader {
 public:
     explicit Reader(SceneBuild& b) : b_(b) {}
 
-    bool fail(const std::string& pointer, const std::string& what) {
+    bool fail(const Ptr& pointer, const std::string& what) {
         error = b_.where(pointer) + ": " + what;
         return false;
     }
 
-    bool readFloat(const json& v, const std::string& ptr, float& out) {
-        if (!v.is_number()) return fail(ptr, std::string("expected a number, got ") + jsonTypeName(v));
-        const double d = v.get<double>();
+    bool readFloat(Json v, const Ptr& ptr, float& out) {
+        if (!v.isNumber()) return fail(ptr, std::string("expected a number, got ") + v.typeName());
+        const double d = v.asNumber();
         if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
             return fail(ptr, "number out of range");
         }
@@ -121,119 +148,111 @@ public:
         return true;
     }
 
-    bool readVec(const json& v, const std::string& ptr, float* out, std::size_t n) {
-        if (!v.is_array() || v.size() != n) {
+    bool readVec(Json v, const Ptr& ptr, float* out, std::size_t n) {
+        if (!v.isArray() || v.size() != n) {
             return fail(ptr, "expected an array of " + std::to_string(n) + " numbers");
         }
         for (std::size_t i = 0; i < n; ++i) {
-            if (!readFloat(v[i], ptr + "/" + std::to_string(i), out[i])) return false;
+            if (!readFloat(v.at(i), ptr / i, out[i])) return false;
         }
         return true;
     }
 
-    bool readColor(const json& v, const std::string& ptr, Color& out) {
-        if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+    bool readColor(Json v, const Ptr& ptr, Color& out) {
+        if (v.isString()) {
+            const std::string_view s = v.asString();
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
                 return fail(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             }
             float ch[4] = {1, 1, 1, 1};
-            for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-                const std::string byte = s.substr(i + 1, 2);
-                char* end = nullptr;
-                const long value = std::strtol(byte.c_str(), &end, 16);
-                if (end != byte.c_str() + 2) return fail(ptr, "bad hex digits in colour " + s);
-                ch[i / 2] = static_cast<float>(value) / 255.0f;
+            for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
+                const int hi = hexDigit(s[i]);
+                const int lo = hexDigit(s[i + 1]);
+                if (hi < 0 || lo < 0)
+                    return fail(ptr, "bad hex digits in colour " + std::string(s));
+                ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
             }
             out = {ch[0], ch[1], ch[2], ch[3]};
             return true;
         }
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+        if (!v.isArray() || (v.size() != 3 && v.size() != 4)) {
             return fail(ptr, "expected a colour [r, g, b] or [r, g, b, a]");
         }
         float ch[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!readFloat(v[i], ptr + "/" + std::to_string(i), ch[i])) return false;
+            if (!readFloat(v.at(i), ptr / i, ch[i])) return false;
         }
         out = {ch[0], ch[1], ch[2], ch[3]};
         return true;
     }
 
-    bool readArg(const json& v, const std::string& ptr, Value& out) {
-        if (v.is_null()) {
+    bool readArg(Json v, const Ptr& ptr, Value& out) {
+        if (v.isNull()) {
             out = std::monostate{};
-        } else if (v.is_boolean()) {
-            out = v.get<bool>();
-        } else if (v.is_number_integer() || v.is_number_unsigned()) {
+        } else if (v.isBool()) {
+            out = v.asBool();
+        } else if (v.isInteger()) {
             int i = 0;
             if (!readInt(v, ptr, i)) return false;
             out = i;
-        } else if (v.is_number_float()) {
+        } else if (v.isNumber()) {
             float f = 0;
             if (!readFloat(v, ptr, f)) return false;
             out = f;
-        } else if (v.is_string()) {
-            out = v.get<std::string>();
-        } else if (v.is_array() && v.size() == 2) {
+        } else if (v.isString()) {
+            out = std::string(v.asString());
+        } else if (v.isArray() && v.size() == 2) {
             glm::vec2 x;
             if (!readVec(v, ptr, &x.x, 2)) return false;
             out = x;
-        } else if (v.is_array() && v.size() == 3) {
+        } else if (v.isArray() && v.size() == 3) {
             glm::vec3 x;
             if (!readVec(v, ptr, &x.x, 3)) return false;
             out = x;
-        } else if (v.is_array() && v.size() == 4) {
+        } else if (v.isArray() && v.size() == 4) {
             Color c;
             if (!readColor(v, ptr, c)) return false;
             out = c;
         } else {
-            return fail(ptr, std::string("an argument cannot be a ") + jsonTypeName(v));
+            return fail(ptr, std::string("an argument cannot be a ") + v.typeName());
         }
         return true;
     }
 
-    bool readInt(const json& v, const std::string& ptr, int& out) {
-        if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-                return fail(ptr, "integer out of range");
-            }
-            out = static_cast<int>(i);
-            return true;
+    bool readInt(Json v, const Ptr& ptr, int& out) {
+        if (!v.isInteger())
+            return fail(ptr, std::string("expected an integer, got ") + v.typeName());
+        const std::int64_t i = v.asInteger();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            return fail(ptr, "integer out of range");
         }
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                return fail(ptr, "integer out of range");
-            }
-            out = static_cast<int>(u);
-            return true;
-        }
-        return fail(ptr, std::string("expected an integer, got ") + jsonTypeName(v));
+        out = static_cast<int>(i);
+        return true;
     }
 
     // A reference value: null, {"ref": path} (resolved later) or {"prefab": name}.
-    bool readRef(const json& v, const std::string& ptr, Component& owner, void* field, const TypeDesc& t) {
-        if (v.is_null()) return true;
-        if (!v.is_object()) {
-            return fail(ptr, std::string("expected a reference {\"ref\": ...} or null, got ") + jsonTypeName(v));
+    bool readRef(Json v, const Ptr& ptr, Component& owner, void* field, const TypeDesc& t) {
+        if (v.isNull()) return true;
+        if (!v.isObject()) {
+            return fail(ptr, std::string("expected a reference {\"ref\": ...} or null, got ") +
+                                 v.typeName());
         }
         std::string component;
-        if (auto it = v.find("component"); it != v.end()) {
-            if (!it->is_string()) return fail(ptr + "/component", "expected a component class name");
-            component = it->get<std::string>();
+        if (Json c = v.find("component")) {
+            if (!c.isString()) return fail(ptr / "component", "expected a component class name");
+            component = std::string(c.asString());
         }
-        if (auto it = v.find("prefab"); it != v.end()) {
-            if (!it->is_string()) return fail(ptr + "/prefab", "expected a prefab name");
+        if (Json p = v.find("prefab")) {
+            if (!p.isString()) return fail(ptr / "prefab", "expected a prefab name");
             std::string err;
-            GameObject* tmpl = b_.assets->prefab(it->get<std::string>(), err);
-            if (tmpl == nullptr) return fail(ptr + "/prefab", err);
-            return assignRef(*tmpl, component, field, t, ptr);
+            GameObject* tmpl = b_.assets->prefab(p.asString(), err);
+            if (tmpl == nullptr) return fail(ptr / "prefab", err);
+            return assignRef(*tmpl, component, field, t, ptr.str());
         }
-        auto it = v.find("ref");
-        if (it == v.end() || !it->is_string()) return fail(ptr, "a reference needs \"ref\" or \"prefab\"");
-        b_.refs.push_back({Handle<Component>(&owner), field, &t, nullptr, scope, it->get<std::string>(),
-                           component, ptr});
+        Json ref = v.find("ref");
+        if (!ref || !ref.isString()) return fail(ptr, "a reference needs \"ref\" or \"prefab\"");
+        b_.refs.push_back({Handle<Component>(&owner), field, &t, nullptr, scope,
+                           std::string(ref.asString()), std::move(component), ptr.str()});
         return true;
     }
 
@@ -251,133 +270,169 @@ public:
                 return true;
             }
         }
-        return fail(ptr, "'" + target.name() + "' has no " +
-                             (component.empty() ? std::string("component of the field's type") : component));
+        error = b_.where(ptr) + ": '" + target.name() + "' has no " +
+                (component.empty() ? std::string("component of the field's type") : component);
+        return false;
     }
 
-    bool readEvent(const json& v, const std::string& ptr, Component& owner, Event& event) {
-        if (!v.is_array()) return fail(ptr, std::string("expected an array of calls, got ") + jsonTypeName(v));
+    bool readEvent(Json v, const Ptr& ptr, Component& owner, Event& event) {
+        if (!v.isArray())
+            return fail(ptr, std::string("expected an array of calls, got ") + v.typeName());
         event.bindings.clear();
         event.bindings.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
-            const std::string p = ptr + "/" + std::to_string(i);
-            const json& call = v[i];
-            if (!call.is_object()) return fail(p, "expected a call {\"target\", \"method\"}");
+            const Ptr p = ptr / i;
+            Json call = v.at(i);
+            if (!call.isObject()) return fail(p, "expected a call {\"target\", \"method\"}");
             EventBinding& binding = event.bindings[i];
-            auto target = call.find("target");
-            auto method = call.find("method");
-            if (target == call.end() || !target->is_string()) return fail(p + "/target", "expected a path");
-            if (method == call.end() || !method->is_string()) return fail(p + "/method", "expected a method name");
-            binding.method = method->get<std::string>();
-            if (auto c = call.find("component"); c != call.end()) {
-                if (!c->is_string()) return fail(p + "/component", "expected a component class name");
-                binding.component = c->get<std::string>();
+            Json target = call.find("target");
+            Json method = call.find("method");
+            if (!target || !target.isString()) return fail(p / "target", "expected a path");
+            if (!method || !method.isString()) return fail(p / "method", "expected a method name");
+            binding.method = std::string(method.asString());
+            if (Json c = call.find("component")) {
+                if (!c.isString()) return fail(p / "component", "expected a component class name");
+                binding.component = std::string(c.asString());
             }
-            if (auto a = call.find("arg"); a != call.end()) {
-                if (!readArg(*a, p + "/arg", binding.argument)) return false;
+            if (Json a = call.find("arg")) {
+                if (!readArg(a, p / "arg", binding.argument)) return false;
             }
             b_.refs.push_back({Handle<Component>(&owner), nullptr, nullptr, &binding, scope,
-                               target->get<std::string>(), binding.component, p});
+                               std::string(target.asString()), binding.component, p.str()});
         }
         return true;
     }
 
-    bool readValue(const json& v, const std::string& ptr, Component& owner, void* field, const TypeDesc& t) {
+    bool readValue(Json v, const Ptr& ptr, Component& owner, void* field, const TypeDesc& t) {
         switch (t.kind) {
-            case FieldKind::Int: return readInt(v, ptr, *static_cast<int*>(field));
-            case FieldKind::Float: return readFloat(v, ptr, *static_cast<float*>(field));
+            case FieldKind::Int:
+                return readInt(v, ptr, *static_cast<int*>(field));
+            case FieldKind::Float:
+                return readFloat(v, ptr, *static_cast<float*>(field));
             case FieldKind::Bool:
-                if (!v.is_boolean()) return fail(ptr, std::string("expected a boolean, got ") + jsonTypeName(v));
-                *static_cast<bool*>(field) = v.get<bool>();
+                if (!v.isBool())
+                    return fail(ptr, std::string("expected a boolean, got ") + v.typeName());
+                *static_cast<bool*>(field) = v.asBool();
                 return true;
             case FieldKind::String:
-                if (!v.is_string()) return fail(ptr, std::string("expected a string, got ") + jsonTypeName(v));
-                *static_cast<std::string*>(field) = v.get<std::string>();
+                if (!v.isString())
+                    return fail(ptr, std::string("expected a string, got ") + v.typeName());
+                static_cast<std::string*>(field)->assign(v.asString());
                 return true;
             case FieldKind::Enum: {
                 const EnumEntry* e = nullptr;
-                if (v.is_string()) {
-                    e = t.enumDesc->find(v.get<std::string>());
-                } else if (v.is_number_integer() || v.is_number_unsigned()) {
+                if (v.isString()) {
+                    e = t.enumDesc->find(v.asString());
+                } else if (v.isInteger()) {
                     int i = 0;
                     if (!readInt(v, ptr, i)) return false;
                     e = t.enumDesc->find(i);
                 } else {
-                    return fail(ptr, "expected a " + std::string(t.enumDesc->typeName) + " name or number");
+                    return fail(
+                        ptr, "expected a " + std::string(t.enumDesc->typeName) + " name or number");
                 }
                 if (e == nullptr) {
-                    return fail(ptr, v.dump() + " is not a " + std::string(t.enumDesc->typeName));
+                    return fail(ptr,
+                                v.describe() + " is not a " + std::string(t.enumDesc->typeName));
                 }
                 t.setEnum(field, e->value);
                 return true;
             }
-            case FieldKind::Vec2: return readVec(v, ptr, &static_cast<glm::vec2*>(field)->x, 2);
-            case FieldKind::Vec3: return readVec(v, ptr, &static_cast<glm::vec3*>(field)->x, 3);
-            case FieldKind::Color: return readColor(v, ptr, *static_cast<Color*>(field));
+            case FieldKind::Vec2:
+                return readVec(v, ptr, &static_cast<glm::vec2*>(field)->x, 2);
+            case FieldKind::Vec3:
+                return readVec(v, ptr, &static_cast<glm::vec3*>(field)->x, 3);
+            case FieldKind::Color:
+                return readColor(v, ptr, *static_cast<Color*>(field));
             case FieldKind::ObjectRef:
-            case FieldKind::ComponentRef: return readRef(v, ptr, owner, field, t);
+            case FieldKind::ComponentRef:
+                return readRef(v, ptr, owner, field, t);
             case FieldKind::AssetRef: {
-                if (v.is_null()) {
+                if (v.isNull()) {
                     t.setAsset(field, {}, nullptr);
                     return true;
                 }
-                if (!v.is_string()) return fail(ptr, std::string("expected an asset path, got ") + jsonTypeName(v));
+                if (!v.isString())
+                    return fail(ptr, std::string("expected an asset path, got ") + v.typeName());
                 std::string err;
-                auto asset = b_.assets->load(*t.assetType(), v.get<std::string>(), err);
+                auto asset = b_.assets->load(*t.assetType(), v.asString(), err);
                 if (!asset) return fail(ptr, err);
-                t.setAsset(field, v.get<std::string>(), std::move(asset));
+                t.setAsset(field, std::string(v.asString()), std::move(asset));
                 return true;
             }
             case FieldKind::Array: {
-                if (!v.is_array()) return fail(ptr, std::string("expected an array, got ") + jsonTypeName(v));
+                if (!v.isArray())
+                    return fail(ptr, std::string("expected an array, got ") + v.typeName());
                 t.arrayResize(field, v.size());
                 for (std::size_t i = 0; i < v.size(); ++i) {
-                    if (!readValue(v[i], ptr + "/" + std::to_string(i), owner, t.arrayAt(field, i), *t.element)) {
+                    if (!readValue(v.at(i), ptr / i, owner, t.arrayAt(field, i), *t.element))
                         return false;
-                    }
                 }
                 return true;
             }
-            case FieldKind::Event: return readEvent(v, ptr, owner, *static_cast<Event*>(field));
+            case FieldKind::Event:
+                return readEvent(v, ptr, owner, *static_cast<Event*>(field));
         }
         return fail(ptr, "unsupported field");
     }
 
-    bool readFields(const json& fields, const std::string& ptr, Component& c) {
-        if (!fields.is_object()) return fail(ptr, "expected an object of field values");
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const std::string p = ptr + "/" + escapeKey(it.key());
-            const FieldInfo* f = c.type().findField(it.key());
-            if (f == nullptr) return fail(p, c.type().name() + " has no field '" + it.key() + "'");
-            if (!readValue(it.value(), p, c, f->address(c), *f->type)) return false;
+    bool readFields(Json fields, const Ptr& ptr, Component& c) {
+        if (!fields.isObject()) return fail(ptr, "expected an object of field values");
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            Json m = fields.at(i);
+            const Ptr p = ptr / m.key();
+            const FieldInfo* f = c.type().findField(m.key());
+            if (f == nullptr)
+                return fail(p, c.type().name() + " has no field '" + std::string(m.key()) + "'");
+            if (!readValue(m, p, c, f->address(c), *f->type)) return false;
         }
         return true;
     }
 
-    bool readComponents(const json& list, const std::string& ptr, GameObject& o) {
-        if (!list.is_array()) return fail(ptr, "expected an array of components");
+    const ComponentType* typeNamed(std::string_view name) {
+        auto it = b_.types.find(name);
+        if (it != b_.types.end()) return it->second;
+        const ComponentType* ct = componentRegistry().find(name);
+        b_.types.emplace(name, ct);
+        return ct;
+    }
+
+    // Abstract classes and ones without a default constructor are registered for lookups but
+    // cannot be authored; one trial instance per file tells.
+    bool creatable(const ComponentType& ct) {
+        auto it = b_.creatable.find(&ct);
+        if (it != b_.creatable.end()) return it->second;
+        const bool ok = ct.create() != nullptr;
+        b_.creatable.emplace(&ct, ok);
+        return ok;
+    }
+
+    bool readComponents(Json list, const Ptr& ptr, GameObject& o) {
+        if (!list.isArray()) return fail(ptr, "expected an array of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string p = ptr + "/" + std::to_string(i);
-            const json& cj = list[i];
-            if (!cj.is_object()) return fail(p, "expected a component {\"type\": ...}");
-            auto type = cj.find("type");
-            if (type == cj.end() || !type->is_string()) return fail(p + "/type", "expected a component class name");
-            const ComponentType* ct = componentRegistry().find(type->get<std::string>());
-            if (ct == nullptr) return fail(p + "/type", "unknown component '" + type->get<std::string>() + "'");
-            std::unique_ptr<Component> probe = ct->create();
-            if (!probe) return fail(p + "/type", "component '" + ct->name() + "' cannot be authored");
-            probe.reset();
+            const Ptr p = ptr / i;
+            Json cj = list.at(i);
+            if (!cj.isObject()) return fail(p, "expected a component {\"type\": ...}");
+            Json type = cj.find("type");
+            if (!type || !type.isString())
+                return fail(p / "type", "expected a component class name");
+            const ComponentType* ct = typeNamed(type.asString());
+            if (ct == nullptr)
+                return fail(p / "type", "unknown component '" + std::string(type.asString()) + "'");
+            if (!creatable(*ct))
+                return fail(p / "type", "component '" + ct->name() + "' cannot be authored");
             Component& c = o.addComponent(*ct);
-            for (auto it = cj.begin(); it != cj.end(); ++it) {
-                const std::string& key = it.key();
+            for (std::size_t k = 0; k < cj.size(); ++k) {
+                Json m = cj.at(k);
+                const std::string_view key = m.key();
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (!it->is_boolean()) return fail(p + "/enabled", "expected a boolean");
-                    c.setEnabled(it->get<bool>());
+                    if (!m.isBool()) return fail(p / key, "expected a boolean");
+                    c.setEnabled(m.asBool());
                 } else if (key == "fields") {
-                    if (!readFields(*it, p + "/fields", c)) return false;
+                    if (!readFields(m, p / key, c)) return false;
                 } else {
-                    return fail(p + "/" + key, "unknown key '" + key + "' in a component");
+                    return fail(p / key, "unknown key '" + std::string(key) + "' in a component");
                 }
             }
         }
@@ -385,64 +440,66 @@ public:
     }
 
     // Builds one object (and its subtree) under `parent`, or as a detached root.
-    GameObject* readObject(const json& j, const std::string& ptr, GameObject* parent) {
-        if (!j.is_object()) {
-            fail(ptr, std::string("expected an object, got ") + jsonTypeName(j));
+    GameObject* readObject(Json j, const Ptr& ptr, GameObject* parent) {
+        if (!j.isObject()) {
+            fail(ptr, std::string("expected an object, got ") + j.typeName());
             return nullptr;
         }
         World& w = *b_.world;
         GameObject* o = nullptr;
-        auto prefabIt = j.find("prefab");
-        if (prefabIt != j.end()) {
-            if (!prefabIt->is_string()) {
-                fail(ptr + "/prefab", "expected a prefab name");
+        Json prefab = j.find("prefab");
+        if (prefab) {
+            if (!prefab.isString()) {
+                fail(ptr / "prefab", "expected a prefab name");
                 return nullptr;
             }
             std::string err;
-            GameObject* tmpl = b_.assets->prefab(prefabIt->get<std::string>(), err);
+            GameObject* tmpl = b_.assets->prefab(prefab.asString(), err);
             if (tmpl == nullptr) {
-                fail(ptr + "/prefab", err);
+                fail(ptr / "prefab", err);
                 return nullptr;
             }
             o = &w.instantiateDetached(*tmpl);
             if (parent != nullptr) o->setParent(parent, false);
         } else {
-            auto name = j.find("name");
-            if (name == j.end() || !name->is_string()) {
-                fail(ptr + "/name", "an object needs a name");
+            Json name = j.find("name");
+            if (!name || !name.isString()) {
+                fail(ptr / "name", "an object needs a name");
                 return nullptr;
             }
-            o = parent != nullptr ? &w.createObject(name->get<std::string>(), parent)
-                                  : &w.createDetached(name->get<std::string>());
+            std::string n(name.asString());
+            o = parent != nullptr ? &w.createObject(std::move(n), parent)
+                                  : &w.createDetached(std::move(n));
         }
         if (parent == nullptr) b_.roots.emplace_back(o);
         b_.builtObjects++;
         if (b_.prefab && parent == nullptr && !scope) scope = Handle<GameObject>(o);
 
-        static const char* const kKeys[] = {"name", "tag", "active", "persistent", "position", "rotation",
-                                            "scale", "components", "children", "prefab", "overrides"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            const std::string p = ptr + "/" + escapeKey(key);
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
-                fail(p, "unknown key '" + key + "' in an object");
-                return nullptr;
-            }
-            const json& v = it.value();
+        Json overrides, components, children;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            Json v = j.at(i);
+            const std::string_view key = v.key();
+            const Ptr p = ptr / key;
             bool ok = true;
             if (key == "name") {
-                if (!v.is_string()) ok = fail(p, "expected a string");
-                else o->setName(v.get<std::string>());
+                if (!v.isString())
+                    ok = fail(p, "expected a string");
+                else if (prefab)
+                    o->setName(std::string(v.asString()));
             } else if (key == "tag") {
-                if (!v.is_string()) ok = fail(p, "expected a string");
-                else o->setTag(v.get<std::string>());
+                if (!v.isString())
+                    ok = fail(p, "expected a string");
+                else
+                    o->setTag(std::string(v.asString()));
             } else if (key == "active") {
-                if (!v.is_boolean()) ok = fail(p, "expected a boolean");
-                else o->setActive(v.get<bool>());
-            } else if (key == "persistent") {
-                if (!v.is_boolean()) {
+                if (!v.isBool())
                     ok = fail(p, "expected a boolean");
-                } else if (v.get<bool>()) {
+                else
+                    o->setActive(v.asBool());
+            } else if (key == "persistent") {
+                if (!v.isBool()) {
+                    ok = fail(p, "expected a boolean");
+                } else if (v.asBool()) {
                     if (parent != nullptr) {
                         ok = fail(p, "only a root object can be persistent");
                     } else {
@@ -456,20 +513,30 @@ public:
                 if (ok && key == "position") o->transform().setLocalPosition(x);
                 if (ok && key == "rotation") o->transform().setLocalEulerAngles(x);
                 if (ok && key == "scale") o->transform().setLocalScale(x);
+            } else if (key == "overrides") {
+                overrides = v;
+            } else if (key == "components") {
+                components = v;
+            } else if (key == "children") {
+                children = v;
+            } else if (key != "prefab") {
+                ok = fail(p, "unknown key '" + std::string(key) + "' in an object");
             }
             if (!ok) return nullptr;
         }
-        if (auto it = j.find("overrides"); it != j.end()) {
-            if (prefabIt == j.end()) {
-                fail(ptr + "/overrides", "overrides apply to prefab instances only");
+        if (overrides) {
+            const Ptr op = ptr / "overrides";
+            if (!prefab) {
+                fail(op, "overrides apply to prefab instances only");
                 return nullptr;
             }
-            if (!it->is_object()) {
-                fail(ptr + "/overrides", "expected {\"ComponentType\": {fields}}");
+            if (!overrides.isObject()) {
+                fail(op, "expected {\"ComponentType\": {fields}}");
                 return nullptr;
             }
-            for (auto c = it->begin(); c != it->end(); ++c) {
-                const std::string p = ptr + "/overrides/" + escapeKey(c.key());
+            for (std::size_t k = 0; k < overrides.size(); ++k) {
+                Json c = overrides.at(k);
+                const Ptr p = op / c.key();
                 Component* target = nullptr;
                 for (std::size_t i = 0; i < o->componentCount(); ++i) {
                     if (o->component(i).type().name() == c.key()) {
@@ -478,22 +545,21 @@ public:
                     }
                 }
                 if (target == nullptr) {
-                    fail(p, "the prefab's root has no " + c.key());
+                    fail(p, "the prefab's root has no " + std::string(c.key()));
                     return nullptr;
                 }
-                if (!readFields(c.value(), p, *target)) return nullptr;
+                if (!readFields(c, p, *target)) return nullptr;
             }
         }
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!readComponents(*it, ptr + "/components", *o)) return nullptr;
-        }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) {
-                fail(ptr + "/children", "expected an array of objects");
+        if (components && !readComponents(components, ptr / "components", *o)) return nullptr;
+        if (children) {
+            const Ptr cp = ptr / "children";
+            if (!children.isArray()) {
+                fail(cp, "expected an array of objects");
                 return nullptr;
             }
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                if (readObject((*it)[i], ptr + "/children/" + std::to_string(i), o) == nullptr) return nullptr;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (readObject(children.at(i), cp / i, o) == nullptr) return nullptr;
             }
         }
         return o;
@@ -508,68 +574,83 @@ private:
     SceneBuild& b_;
 };
 
-// Every object matching a path of names, from the file's roots (scene) or the prefab root.
-void matchPath(const SceneBuild& b, GameObject* scopeRoot, const std::string& path,
-               std::vector<GameObject*>& out) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    std::vector<GameObject*> level;
-    std::size_t next = 0;
-    if (scopeRoot != nullptr) {
-        level.push_back(scopeRoot);
-        if (parts[0] == ".") next = 1;
-    } else {
+// Finds the objects that reference paths name: from the file's roots (scene) or from a prefab
+// root. Roots are indexed by name once, since a level has hundreds of them and as many
+// references.
+class PathResolver {
+    using Entry = std::pair<std::string_view, GameObject*>;
+    struct ByName {
+        bool operator()(const Entry& a, const Entry& b) const { return a.first < b.first; }
+        bool operator()(const Entry& a, std::string_view b) const { return a.first < b; }
+        bool operator()(std::string_view a, const Entry& b) const { return a < b.first; }
+    };
+
+public:
+    explicit PathResolver(const SceneBuild& b) {
         for (const auto& h : b.roots) {
-            if (GameObject* r = h.get(); r && r->name() == parts[0]) level.push_back(r);
+            if (GameObject* r = h.get()) roots_.emplace_back(std::string_view(r->name()), r);
         }
-        next = 1;
+        std::stable_sort(roots_.begin(), roots_.end(), ByName());
     }
-    for (std::size_t p = next; p < parts.size(); ++p) {
-        std::vector<GameObject*> below;
-        for (GameObject* o : level) {
-            for (std::size_t i = 0; i < o->childCount(); ++i) {
-                if (o->child(i).name() == parts[p]) below.push_back(&o->child(i));
+
+    // Every object matching `path`, left in `out`.
+    void match(GameObject* scopeRoot, std::string_view path, std::vector<GameObject*>& out) {
+        parts_.clear();
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = path.find('/', start);
+            parts_.push_back(
+                path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+            if (slash == std::string_view::npos) break;
+            start = slash + 1;
+        }
+        out.clear();
+        std::size_t next = 1;
+        if (scopeRoot != nullptr) {
+            out.push_back(scopeRoot);
+            if (parts_[0] != ".") next = 0;
+        } else {
+            const auto range = std::equal_range(roots_.begin(), roots_.end(), parts_[0], ByName());
+            for (auto it = range.first; it != range.second; ++it)
+                out.push_back(it->second);
+        }
+        for (std::size_t p = next; p < parts_.size() && !out.empty(); ++p) {
+            below_.clear();
+            for (GameObject* o : out) {
+                for (std::size_t i = 0; i < o->childCount(); ++i) {
+                    if (o->child(i).name() == parts_[p]) below_.push_back(&o->child(i));
+                }
             }
+            out.swap(below_);
         }
-        level.swap(below);
     }
-    out = level;
-}
+
+private:
+    std::vector<Entry> roots_;
+    std::vector<std::string_view> parts_;
+    std::vector<GameObject*> below_;
+};
 
 }  // namespace
 
-SceneBuildPtr beginSceneBuild(World& world, AssetLibrary& assets, const std::string& path, std::string& error) {
-    std::string text;
+SceneBuildPtr beginSceneBuild(World& world, AssetLibrary& assets, const std::string& path,
+                              std::string& error) {
     std::string label = path;
     if (label.rfind(assets.root(), 0) == 0) {
         label = label.substr(assets.root().size());
-        while (!label.empty() && label.front() == '/') label.erase(0, 1);
+        while (!label.empty() && label.front() == '/')
+            label.erase(0, 1);
     }
-    if (!readTextFile(path, text)) {
+    SceneBuildPtr b(new SceneBuild);
+    if (!readTextFile(path, b->text)) {
         error = label + ": cannot be read";
         return nullptr;
     }
-    SceneBuildPtr b(new SceneBuild);
     b->world = &world;
     b->assets = &assets;
     b->label = label;
-    b->doc = json::parse(text, nullptr, false);
-    if (b->doc.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            const json probe = json::parse(text);
-            (void)probe;
-        } catch (const json::parse_error& e) {
-            error = label + ": not valid JSON (" + e.what() + ")";
-            return nullptr;
-        }
-        error = label + ": not valid JSON";
+    std::string parseError;
+    if (!b->doc.parse(b->text, parseError)) {
+        error = label + ": not valid JSON (" + parseError + ")";
         return nullptr;
     }
     return b;
@@ -578,39 +659,44 @@ SceneBuildPtr beginSceneBuild(World& world, AssetLibrary& assets, const std::str
 namespace {
 
 bool checkSceneShape(SceneBuild& b, std::string& error) {
-    if (!b.doc.is_object()) {
-        error = b.where("") + ": expected an object";
+    Json doc = b.doc.root();
+    if (!doc.isObject()) {
+        error = b.where(Ptr{}) + ": expected an object";
         return false;
     }
     if (b.prefab) return true;
-    for (auto it = b.doc.begin(); it != b.doc.end(); ++it) {
-        if (it.key() != "objects") {
-            error = b.where("/" + it.key()) + ": unknown key '" + it.key() + "' in a scene";
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const std::string_view key = doc.at(i).key();
+        if (key != "objects") {
+            error = b.where(Ptr{} / key) + ": unknown key '" + std::string(key) + "' in a scene";
             return false;
         }
     }
-    auto objects = b.doc.find("objects");
-    if (objects == b.doc.end() || !objects->is_array()) {
-        error = b.where("/objects") + ": a scene needs an array \"objects\"";
+    Json objects = doc.find("objects");
+    if (!objects || !objects.isArray()) {
+        error = b.where(Ptr{} / "objects") + ": a scene needs an array \"objects\"";
         return false;
     }
+    b.objects = objects;
     b.totalObjects = 0;
-    for (const json& o : *objects) b.totalObjects += countObjects(o);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        b.totalObjects += countObjects(objects.at(i));
+    b.checked = true;
     return true;
 }
 
 }  // namespace
 
 bool stepSceneBuild(SceneBuild& b, int budget, std::string& error) {
-    if (b.nextRoot == 0 && b.builtObjects == 0 && b.totalObjects == 0) {
-        if (!checkSceneShape(b, error)) return false;
-    }
-    const json& objects = b.doc["objects"];
-    const int target = b.builtObjects + std::max(1, budget);
-    while (b.nextRoot < objects.size() && b.builtObjects < target) {
+    if (!b.checked && !checkSceneShape(b, error)) return false;
+    const Ptr root;
+    const Ptr objectsPtr = root / "objects";
+    // Counted in objects built; int arithmetic would overflow for an unlimited budget.
+    const std::int64_t target = static_cast<std::int64_t>(b.builtObjects) + std::max(1, budget);
+    while (b.nextRoot < b.objects.size() && b.builtObjects < target) {
         Reader r(b);
         const std::size_t index = b.nextRoot++;
-        GameObject* o = r.readObject(objects[index], "/objects/" + std::to_string(index), nullptr);
+        GameObject* o = r.readObject(b.objects.at(index), objectsPtr / index, nullptr);
         if (o == nullptr) {
             error = r.error;
             b.discard();
@@ -624,8 +710,7 @@ bool stepSceneBuild(SceneBuild& b, int budget, std::string& error) {
 }
 
 bool sceneBuildFinished(const SceneBuild& b) {
-    return b.doc.is_object() && b.doc.contains("objects") && b.doc["objects"].is_array() &&
-           b.nextRoot >= b.doc["objects"].size();
+    return b.checked && b.nextRoot >= b.objects.size();
 }
 
 float sceneBuildProgress(const SceneBuild& b) {
@@ -637,31 +722,32 @@ namespace {
 
 bool resolveRefs(SceneBuild& b, std::string& error) {
     Reader r(b);
+    PathResolver paths(b);
+    std::vector<GameObject*> found;
     for (PendingRef& ref : b.refs) {
         if (!ref.owner) continue;
-        std::vector<GameObject*> found;
-        matchPath(b, ref.scope.get(), ref.path, found);
+        paths.match(ref.scope.get(), ref.path, found);
         if (found.empty()) {
             error = b.where(ref.pointer) + ": no object at '" + ref.path + "'";
             return false;
         }
         if (found.size() > 1) {
-            error = b.where(ref.pointer) + ": '" + ref.path + "' names " + std::to_string(found.size()) +
-                    " objects; give them distinct names";
+            error = b.where(ref.pointer) + ": '" + ref.path + "' names " +
+                    std::to_string(found.size()) + " objects; give them distinct names";
             return false;
         }
         GameObject& target = *found.front();
         if (ref.binding != nullptr) {
             ref.binding->target = Handle<GameObject>(&target);
             bool has = false;
-            for (std::size_t i = 0; i < target.componentCount(); ++i) {
+            for (std::size_t i = 0; i < target.componentCount() && !has; ++i) {
                 Component& c = target.component(i);
                 if (!ref.component.empty() && c.type().name() != ref.component) continue;
                 if (c.type().findMethod(ref.binding->method) != nullptr) has = true;
             }
             if (!has) {
-                log::warn(b.where(ref.pointer) + ": '" + ref.path + "' has no method " + ref.binding->method +
-                          "; the call will be ignored");
+                log::warn(b.where(ref.pointer) + ": '" + ref.path + "' has no method " +
+                          ref.binding->method + "; the call will be ignored");
             }
             continue;
         }
@@ -694,19 +780,20 @@ bool loadSceneFile(World& world, AssetLibrary& assets, const std::string& path,
     return finishSceneBuild(*b, roots, error);
 }
 
-GameObject* loadPrefabFile(World& world, AssetLibrary& assets, const std::string& path, std::string& error) {
+GameObject* loadPrefabFile(World& world, AssetLibrary& assets, const std::string& path,
+                           std::string& error) {
     SceneBuildPtr b = beginSceneBuild(world, assets, path, error);
     if (!b) return nullptr;
     b->prefab = true;
     if (!checkSceneShape(*b, error)) return nullptr;
     Reader r(*b);
-    GameObject* root = r.readObject(b->doc, "", nullptr);
+    GameObject* root = r.readObject(b->doc.root(), Ptr{}, nullptr);
     if (root == nullptr) {
         error = r.error;
         return nullptr;  // the build discards what it made
     }
     if (r.persistent) {
-        error = b->where("/persistent") + ": a prefab cannot be persistent";
+        error = b->where(Ptr{} / "persistent") + ": a prefab cannot be persistent";
         return nullptr;
     }
     std::vector<Handle<GameObject>> roots;

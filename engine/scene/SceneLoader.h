@@ -18,6 +18,7 @@
 // a path string inside the asset folder; events as
 // [{"target": REF-PATH, "component": "Type", "method": "Name", "arg": value}].
 //
+// Keys are read in file order; a key given twice in one object is an error.
 // Errors name the file and the JSON path ("scenes/Menu.json: /objects/2/components/0/fields/
 // speed: expected float, got string"); a file that fails builds nothing.
 
@@ -51,7 +52,8 @@ bool sceneBuildFinished(const SceneBuild& build);
 float sceneBuildProgress(const SceneBuild& build);
 // Resolves references and hands over the built roots (detached, in file order). False with
 // `error` set on an unresolved reference; nothing is handed over then.
-bool finishSceneBuild(SceneBuild& build, std::vector<Handle<GameObject>>& roots, std::string& error);
+bool finishSceneBuild(SceneBuild& build, std::vector<Handle<GameObject>>& roots,
+                      std::string& error);
 
 // Builds a whole scene file at once; the roots are detached until attached to the world.
 bool loadSceneFile(World& world, AssetLibrary& assets, const std::string& path,

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -21,14 +22,18 @@ SceneManager& SceneManager::install(World& world, std::string assetDir) {
     return world.services().provide(std::make_unique<SceneManager>(world, std::move(assetDir)));
 }
 
-SceneManager& SceneManager::of(World& world) { return world.services().get<SceneManager>(); }
+SceneManager& SceneManager::of(World& world) {
+    return world.services().get<SceneManager>();
+}
 
 SceneManager::SceneManager(World& world, std::string assetDir)
     : world_(world), assets_(world, std::move(assetDir)) {
     hookEnd_ = world_.addHook(FramePhase::EndOfFrame, [this](float) { endOfFrame(); });
 }
 
-SceneManager::~SceneManager() { world_.removeHook(hookEnd_); }
+SceneManager::~SceneManager() {
+    world_.removeHook(hookEnd_);
+}
 
 bool SceneManager::loadBuildList() {
     const std::string path = assets_.resolve("build.json");
@@ -38,7 +43,8 @@ bool SceneManager::loadBuildList() {
         return false;
     }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() ||
+        doc["scenes"].empty()) {
         log::error("scene:: " + path + ": expected {\"scenes\": [\"FirstScene\", ...]}");
         return false;
     }
@@ -60,7 +66,8 @@ bool SceneManager::inBuild(std::string_view name) const {
 
 bool SceneManager::load(std::string_view name) {
     if (!inBuild(name)) {
-        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" +
+                   active_ + "'");
         return false;
     }
     pending_ = std::string(name);
@@ -69,7 +76,8 @@ bool SceneManager::load(std::string_view name) {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadAsync(std::string_view name) {
     if (!inBuild(name)) {
-        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" +
+                   active_ + "'");
         return nullptr;
     }
     auto op = std::make_shared<SceneLoadOperation>();
@@ -86,8 +94,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadAsync(std::string_view nam
 }
 
 bool SceneManager::loadNow(std::string_view name) {
+    // Unloading destroys objects at once, which a callback walk over them cannot survive.
+    assert(!world_.isWalking() && "loadNow inside a frame callback; use load");
     if (!inBuild(name)) {
-        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" + active_ + "'");
+        log::error("scene:: '" + std::string(name) + "' is not in the build; staying in '" +
+                   active_ + "'");
         return false;
     }
     std::vector<Handle<GameObject>> roots;
@@ -110,7 +121,8 @@ bool SceneManager::swapIn(const std::string& name, std::vector<Handle<GameObject
     trace::emit("scene", {{"name", name}});
     log::info("scene:: loaded " + name);
     const auto listeners = listeners_;
-    for (const auto& l : listeners) l.fn(name);
+    for (const auto& l : listeners)
+        l.fn(name);
     return true;
 }
 

@@ -50,8 +50,9 @@ public:
     // built off-stage, then waits for allowSceneActivation and swaps at the end of that frame.
     // Null (and logged) for a name not in the build.
     std::shared_ptr<SceneLoadOperation> loadAsync(std::string_view name);
-    // Loads at once, outside any frame: start-up, scripts' `start`, tests. A scene file that
-    // fails to load leaves the current scene in place and returns false.
+    // Loads at once, outside any frame: start-up, scripts' `start`, tests (asserts it is not
+    // called from a frame callback). A scene file that fails to load leaves the current scene
+    // in place and returns false.
     bool loadNow(std::string_view name);
 
     AssetLibrary& assets() { return assets_; }

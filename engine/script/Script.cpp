@@ -288,13 +288,16 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
         if (whole.size() == 0) continue;
         // Commands that end in free text keep their '#'s; the rest drop trailing comments.
         const std::string_view verb = whole[0];
+        const Words stripped = split(stripComment(raw));
+        // A bound compares numbers, so what follows it can only be a comment.
+        const bool bound = stripped.size() == 5 && stripped[0] == "expect" &&
+                           stripped[1] == "pref" && (stripped[3] == ">" || stripped[3] == "<");
         const bool freeText =
-            verb == "type" ||
-            (verb == "expect" && whole.size() > 1 && (whole[1] == "text" || whole[1] == "pref")) ||
-            (verb == "pref" && whole.size() > 3 && whole[3] == "string");
-        const Words w = (verb.front() == '#') ? Words{}
-                        : freeText            ? whole
-                                              : split(stripComment(raw));
+            !bound &&
+            (verb == "type" ||
+             (verb == "expect" && whole.size() > 1 && (whole[1] == "text" || whole[1] == "pref")) ||
+             (verb == "pref" && whole.size() > 3 && whole[3] == "string"));
+        const Words w = (verb.front() == '#') ? Words{} : freeText ? whole : stripped;
         if (w.size() == 0) continue;
 
         ScriptCommand c{};

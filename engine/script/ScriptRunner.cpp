@@ -113,7 +113,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
                                             std::to_string(all.size()) + " hidden or inactive)";
                 return false;
             }
-            const glm::vec2 centre = ui->screenRectOf(*element).center();
+            // The middle of what is on the screen, so a half slid-in panel is pressed where
+            // a player could press it.
+            const glm::vec2 centre =
+                UiSystem::visiblePart(ui->screenRectOf(*element), ui->screenSize()).center();
             const int finger = freeFinger(input);
             input.feedTouch(finger, TouchPhase::Began, centre);
             step();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <glm/common.hpp>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -84,6 +86,13 @@ UiRect UiSystem::screenRectOf(const GameObject& element) const {
     return rt ? rt->screenRect(screenSize()) : UiRect{};
 }
 
+UiRect UiSystem::visiblePart(const UiRect& rect, glm::vec2 screen) {
+    const glm::vec2 lo = glm::max(rect.min, glm::vec2(0.0f));
+    const glm::vec2 hi = glm::min(rect.max(), screen);
+    if (rect.empty() || hi.x <= lo.x || hi.y <= lo.y) return {};
+    return UiRect{lo, hi - lo};
+}
+
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) const {
     Graphic* top = nullptr;
     const glm::vec2 screen = screenSize();
@@ -111,7 +120,8 @@ GameObject* UiSystem::findVisibleElement(std::string_view name) const {
     forEachInDrawOrder([&](GameObject& o) {
         if (o.name() != name) return;
         const auto* rt = o.getComponent<RectTransform>();
-        if (rt == nullptr || rt->screenRect(screen).empty()) return;
+        // An element slid off the screen (a closed menu, say) is not there to be tapped.
+        if (rt == nullptr || visiblePart(rt->screenRect(screen), screen).empty()) return;
         top = &o;
     });
     return top;

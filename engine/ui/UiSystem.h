@@ -43,6 +43,8 @@ public:
     GameObject* findVisibleElement(std::string_view name) const;
     // Its rectangle on the screen in pixels.
     UiRect screenRectOf(const GameObject& element) const;
+    // The part of `rect` inside a screen of `screen` pixels; empty when none is.
+    static UiRect visiblePart(const UiRect& rect, glm::vec2 screen);
 
     glm::vec2 screenSize() const;
 

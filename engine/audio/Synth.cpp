@@ -1,0 +1,312 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kTau = 6.28318530718f;
+
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
+    // Uniform in [-1, 1).
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+    float range(float lo, float hi) { return lo + (next() + 1.0f) * 0.5f * (hi - lo); }
+
+private:
+    std::uint32_t state_;
+};
+
+// A buffer that sounds are mixed into at given times.
+struct Track {
+    explicit Track(double seconds) : s(static_cast<std::size_t>(std::lround(seconds * kRate))) {}
+    std::vector<float> s;
+
+    std::size_t at(double seconds) const {
+        return std::min(s.size(), static_cast<std::size_t>(std::max(0.0, seconds) * kRate));
+    }
+    // Adds fn(t) for t in seconds since `start`, over `length` seconds.
+    template <class Fn>
+    void add(double start, double length, Fn fn) {
+        const std::size_t a = at(start);
+        const std::size_t b = at(start + length);
+        for (std::size_t i = a; i < b; ++i)
+            s[i] += fn(static_cast<float>(i - a) / kRate);
+    }
+};
+
+float decay(float t, float seconds) {
+    return std::exp(-t / seconds);
+}
+
+// A soft-edged note: quick attack, exponential fall, silent by its end so loops stay clean.
+float envelope(float t, float length, float fall) {
+    const float attack = std::min(1.0f, t / 0.008f);
+    const float release = std::clamp((length - t) / 0.02f, 0.0f, 1.0f);
+    return attack * release * decay(t, fall);
+}
+
+float midiHz(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
+
+// A mellow tone: a sine with a little of its octave and twelfth.
+float voice(float hz, float t) {
+    const float p = kTau * hz * t;
+    return std::sin(p) + 0.3f * std::sin(2.0f * p) + 0.12f * std::sin(3.0f * p);
+}
+
+void lowPass(std::vector<float>& s, float cutoffHz) {
+    const float a = 1.0f - std::exp(-kTau * cutoffHz / kRate);
+    float y = 0.0f;
+    for (float& v : s) {
+        y += a * (v - y);
+        v = y;
+    }
+}
+
+void highPass(std::vector<float>& s, float cutoffHz) {
+    std::vector<float> low = s;
+    lowPass(low, cutoffHz);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] -= low[i];
+}
+
+// Scales the loudest sample to `peak`.
+void normalize(std::vector<float>& s, float peak) {
+    float m = 0.0f;
+    for (float v : s)
+        m = std::max(m, std::fabs(v));
+    if (m > 0.0f) {
+        for (float& v : s)
+            v *= peak / m;
+    }
+}
+
+void click(Track& tr, Noise& n, double at, float hz, float level) {
+    tr.add(at, 0.04, [&](float t) {
+        return level * decay(t, 0.006f) * (0.6f * n.next() + std::sin(kTau * hz * t));
+    });
+}
+
+std::vector<float> gunshot(Noise& n) {
+    Track crack(0.6), body(0.6);
+    crack.add(0.0, 0.6, [&](float t) { return n.next() * decay(t, 0.05f); });
+    lowPass(crack.s, 3500.0f);
+    body.add(0.0, 0.6, [&](float t) {
+        // The thump's pitch sinks as it dies away.
+        const float hz = 45.0f + 70.0f * decay(t, 0.04f);
+        return 1.5f * std::sin(kTau * hz * t) * decay(t, 0.12f);
+    });
+    for (std::size_t i = 0; i < crack.s.size(); ++i)
+        crack.s[i] += body.s[i];
+    normalize(crack.s, 0.9f);
+    return crack.s;
+}
+
+std::vector<float> emptyClick(Noise& n) {
+    Track tr(0.1);
+    click(tr, n, 0.0, 2200.0f, 1.0f);
+    highPass(tr.s, 800.0f);
+    normalize(tr.s, 0.6f);
+    return tr.s;
+}
+
+// A slide of the bolt between two clicks; the reload has the magazine out and in before it.
+std::vector<float> mechanism(Noise& n, bool withMagazine) {
+    Track tr(withMagazine ? 1.0 : 0.45);
+    double t0 = 0.0;
+    if (withMagazine) {
+        click(tr, n, 0.05, 900.0f, 0.8f);
+        click(tr, n, 0.45, 700.0f, 1.0f);
+        t0 = 0.55;
+    }
+    click(tr, n, t0 + 0.02, 1600.0f, 0.7f);
+    tr.add(t0 + 0.05, 0.18, [&](float t) { return 0.25f * n.next() * std::sin(kTau * 2.7f * t); });
+    click(tr, n, t0 + 0.25, 1300.0f, 1.0f);
+    highPass(tr.s, 300.0f);
+    normalize(tr.s, 0.7f);
+    return tr.s;
+}
+
+std::vector<float> glassBreak(Noise& n) {
+    Track tr(1.2);
+    tr.add(0.0, 0.3, [&](float t) { return 0.8f * n.next() * decay(t, 0.04f); });
+    // Shards: short bright rings scattered over the first part of the sound.
+    for (int i = 0; i < 28; ++i) {
+        const double at = i < 6 ? n.range(0.0f, 0.03f) : n.range(0.02f, 0.7f);
+        const float hz = n.range(2500.0f, 7500.0f);
+        const float level = n.range(0.15f, 0.5f) * (i < 6 ? 1.5f : 1.0f);
+        const float fall = n.range(0.02f, 0.12f);
+        tr.add(at, 0.4, [=](float t) { return level * std::sin(kTau * hz * t) * decay(t, fall); });
+    }
+    highPass(tr.s, 1200.0f);
+    normalize(tr.s, 0.8f);
+    return tr.s;
+}
+
+std::vector<float> buttonClick() {
+    Track tr(0.07);
+    tr.add(0.0, 0.07,
+           [](float t) { return std::sin(kTau * 1250.0f * t) * envelope(t, 0.07f, 0.015f); });
+    normalize(tr.s, 0.6f);
+    return tr.s;
+}
+
+std::vector<float> typewriterTick(Noise& n) {
+    Track tr(0.035);
+    tr.add(0.0, 0.035, [&](float t) {
+        return (n.next() + 0.5f * std::sin(kTau * 3200.0f * t)) * decay(t, 0.004f);
+    });
+    highPass(tr.s, 1500.0f);
+    normalize(tr.s, 0.45f);
+    return tr.s;
+}
+
+struct Note {
+    double beat;
+    double beats;
+    int midi;
+    float level;
+};
+
+// Notes laid on a beat grid; a loop's notes all end inside it so its end meets its start.
+std::vector<float> sequence(const std::vector<Note>& notes, double bpm, double beats, float fall) {
+    const double beat = 60.0 / bpm;
+    Track tr(beats * beat);
+    for (const Note& note : notes) {
+        const float hz = midiHz(note.midi);
+        const auto length = static_cast<float>(note.beats * beat);
+        tr.add(note.beat * beat, length,
+               [&](float t) { return note.level * voice(hz, t) * envelope(t, length, fall); });
+    }
+    return tr.s;
+}
+
+// Bass on every beat, a broken chord on the eighths, one chord a bar.
+std::vector<Note> groove(const std::array<std::array<int, 3>, 4>& chords, int bars, bool busy) {
+    std::vector<Note> notes;
+    for (int bar = 0; bar < bars; ++bar) {
+        const auto& ch = chords[static_cast<std::size_t>(bar) % chords.size()];
+        for (int b = 0; b < 4; ++b) {
+            notes.push_back({bar * 4.0 + b, busy ? 0.5 : 0.9, ch[0] - 24, 0.5f});
+        }
+        for (int e = 0; e < 8; ++e) {
+            const int pick = (e % 4 == 3) ? 1 : e % 3;
+            notes.push_back({bar * 4.0 + e * 0.5, 0.45, ch[static_cast<std::size_t>(pick)], 0.3f});
+        }
+    }
+    return notes;
+}
+
+std::vector<float> menuMusic() {
+    // C, A minor, F, G; two rounds, 8 s at 120 beats a minute.
+    const std::array<std::array<int, 3>, 4> chords{
+        {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+    auto s = sequence(groove(chords, 4, false), 120.0, 16.0, 0.35f);
+    normalize(s, 0.5f);
+    return s;
+}
+
+std::vector<float> gameMusic() {
+    // A minor, F, D minor, E; faster and busier than the menu.
+    const std::array<std::array<int, 3>, 4> chords{
+        {{57, 60, 64}, {53, 57, 60}, {50, 53, 57}, {52, 56, 59}}};
+    auto s = sequence(groove(chords, 4, true), 140.0, 16.0, 0.2f);
+    normalize(s, 0.45f);
+    return s;
+}
+
+std::vector<float> levelComplete() {
+    std::vector<Note> notes{{0.0, 0.5, 72, 0.6f}, {0.5, 0.5, 76, 0.6f}, {1.0, 0.5, 79, 0.6f},
+                            {1.5, 2.5, 84, 0.7f}, {1.5, 2.5, 76, 0.4f}, {1.5, 2.5, 79, 0.4f},
+                            {1.5, 2.5, 60, 0.5f}};
+    auto s = sequence(notes, 150.0, 4.5, 0.6f);
+    normalize(s, 0.7f);
+    return s;
+}
+
+std::vector<float> levelFail() {
+    std::vector<Note> notes{{0.0, 1.0, 67, 0.6f},
+                            {1.0, 1.0, 66, 0.6f},
+                            {2.0, 1.0, 65, 0.6f},
+                            {3.0, 3.0, 64, 0.7f},
+                            {3.0, 3.0, 52, 0.5f}};
+    auto s = sequence(notes, 110.0, 6.0, 0.7f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(SynthSound::Count)> kNames{
+    "gunshot",         "empty_click", "reload",     "ready",          "glass_break", "button_click",
+    "typewriter_tick", "menu_music",  "game_music", "level_complete", "level_fail"};
+
+}  // namespace
+
+std::string_view synthSoundName(SynthSound sound) {
+    return kNames[static_cast<std::size_t>(sound)];
+}
+
+std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed) {
+    Noise n(seed);
+    std::vector<float> s;
+    switch (sound) {
+        case SynthSound::Gunshot:
+            s = gunshot(n);
+            break;
+        case SynthSound::EmptyClick:
+            s = emptyClick(n);
+            break;
+        case SynthSound::Reload:
+            s = mechanism(n, true);
+            break;
+        case SynthSound::Ready:
+            s = mechanism(n, false);
+            break;
+        case SynthSound::GlassBreak:
+            s = glassBreak(n);
+            break;
+        case SynthSound::ButtonClick:
+            s = buttonClick();
+            break;
+        case SynthSound::TypewriterTick:
+            s = typewriterTick(n);
+            break;
+        case SynthSound::MenuMusic:
+            s = menuMusic();
+            break;
+        case SynthSound::GameMusic:
+            s = gameMusic();
+            break;
+        case SynthSound::LevelComplete:
+            s = levelComplete();
+            break;
+        case SynthSound::LevelFail:
+            s = levelFail();
+            break;
+        case SynthSound::Count:
+            break;
+    }
+    return AudioClip::fromFloat(std::string(synthSoundName(sound)), kRate, 1, s);
+}
+
+bool writeSynthSounds(const std::string& folder, std::string& error) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        const auto sound = static_cast<SynthSound>(i);
+        const auto clip = synthesizeClip(sound);
+        if (!clip->saveWav(folder + "/" + std::string(kNames[i]) + ".wav", error)) return false;
+    }
+    return true;
+}
+
+}  // namespace engine

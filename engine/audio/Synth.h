@@ -1,0 +1,37 @@
+#pragma once
+// The game's sounds made from oscillators and noise, so the game has sounds without recorded
+// files. The same kind and seed always give the same samples.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+enum class SynthSound {
+    Gunshot,
+    EmptyClick,
+    Reload,
+    Ready,
+    GlassBreak,
+    ButtonClick,
+    TypewriterTick,
+    MenuMusic,  // loops seamlessly
+    GameMusic,  // loops seamlessly
+    LevelComplete,
+    LevelFail,
+    Count
+};
+
+// The file stem a sound is saved under ("gunshot", "menu_music", ...).
+std::string_view synthSoundName(SynthSound sound);
+// Mono, 44.1 kHz, named after synthSoundName.
+std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed = 1);
+// Writes every sound as <name>.wav into `folder` (which must exist). False with `error` set at
+// the first file that cannot be written.
+bool writeSynthSounds(const std::string& folder, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+#include "app/App.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/log/Trace.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A fresh folder per test, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/br-app-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string path_;
+};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome runApp(const Args& args) {
+    std::ostringstream out, err;
+    const int status = app::runMain(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class AppTest : public testing::Test {
+protected:
+    // A headless run of `script` with this test's own preferences.
+    Outcome runScript(const std::string& script, Args extra = {}) {
+        Args args{"--script", dir.write("script.txt", script), "--prefs", dir.file("prefs.sqlite")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runApp(args);
+    }
+    std::string scriptPath() const { return dir.file("script.txt"); }
+
+    TempDir dir;
+};
+
+TEST_F(AppTest, HelpAndVersionPrintAndSucceed) {
+    const struct {
+        Args args;
+        std::string out;
+    } cases[] = {
+        {{"--help"}, app::usageLine()},
+        {{"-h"}, "--script FILE"},
+        {{"--version"}, "bottle-range "},
+        {{"--headless", "--version"}, "bottle-range "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Outcome r = runApp(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const Outcome v = runApp({"--version"});
+    EXPECT_NE(v.out.find_first_of("0123456789"), std::string::npos) << v.out;
+}
+
+TEST_F(AppTest, ABadCommandLineExitsTwoWithTheUsageOnStderr) {
+    for (const Args& args : {Args{"--fly"}, Args{"--script"}, Args{"--seed", "x"}}) {
+        SCOPED_TRACE(args[0]);
+        const Outcome r = runApp(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("bottle-range: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(app::usageLine()), std::string::npos) << r.err;
+    }
+    EXPECT_NE(runApp({"--fly"}).err.find("unknown option '--fly'"), std::string::npos);
+}
+
+TEST_F(AppTest, TheExitStatusTellsHowTheScriptWent) {
+    const struct {
+        const char* what;
+        std::string script;
+        int status;
+        std::string err;  // what stderr holds, after the script's path
+    } cases[] = {
+        {"every expectation held", "start TestScene\ntap Increment\nexpect pref testTaps 1\n", 0,
+         ""},
+        {"no start: the first scene of the build", "expect scene TestScene\n", 0, ""},
+        {"a failed expectation", "start TestScene\nexpect pref testTaps 5\nwait 1\n", 1,
+         ":2: expect pref testTaps 5: found no such key\n"},
+        {"a failed tap", "tap Nowhere\n", 1, ":1: tap Nowhere: no object of that name\n"},
+        {"a syntax error", "start TestScene\nwait 1\nfly away\n", 2, ":3: unknown command 'fly'\n"},
+        {"a bad number", "wait soon\n", 2, ":1: expected a number of seconds, got 'soon'\n"},
+        {"autoplay without a bot", "autoplay on\n", 2,
+         ":1: autoplay: this build has no autoplay bot\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.file("prefs.sqlite"));
+        const Outcome r = runScript(c.script);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err.empty() ? "" : scriptPath() + c.err);
+    }
+}
+
+TEST_F(AppTest, StartUpProblemsExitTwo) {
+    const struct {
+        const char* what;
+        Args args;
+        std::string err;
+    } cases[] = {
+        {"a missing script", {"--script", dir.file("none.txt")}, "cannot read script"},
+        {"a scene outside the build",
+         {"--script", dir.write("s.txt", "start Nowhere\n")},
+         "scene 'Nowhere' is not in the build"},
+        {"an asset folder without a build list",
+         {"--headless", "--frames", "1", "--assets", dir.file("")},
+         "no scenes to play"},
+        {"a trace file that cannot be written",
+         {"--headless", "--frames", "1", "--trace", dir.file("no/such/dir/t.jsonl")},
+         "cannot write the trace file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Args args = c.args;
+        args.insert(args.end(), {"--prefs", dir.file("prefs.sqlite")});
+        const Outcome r = runApp(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AppTest, WithoutAScriptRunsTheGivenNumberOfFrames) {
+    const Outcome r = runApp({"--headless", "--frames", "5", "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"TestScene\"\n");
+}
+
+TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
+    ASSERT_EQ(runScript("tap Increment\ntap Increment\npref set name string Ada\n").status, 0);
+    const Outcome second =
+        runScript("expect pref testTaps 2\nexpect pref name Ada\ntap Increment\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    const Outcome third = runScript("expect pref testTaps 3\n");
+    EXPECT_EQ(third.status, 0) << third.err;
+
+    const Outcome elsewhere =
+        runApp({"--script", dir.write("other.txt", "expect nopref testTaps\n"), "--prefs",
+                dir.file("other.sqlite")});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+}
+
+std::vector<nlohmann::json> traceOf(const TempDir& dir, const std::string& name) {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(dir.read(name));
+    std::string line;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded());
+        EXPECT_TRUE(j.is_object());
+        if (!j.is_object()) continue;
+        EXPECT_TRUE(j.contains("event") && j["event"].is_string());
+        EXPECT_TRUE(j.contains("frame") && j["frame"].is_number_integer());
+        events.push_back(j);
+    }
+    return events;
+}
+
+TEST_F(AppTest, TheTraceHasOneJsonObjectPerLineForScenesButtonsAndPrefs) {
+    const std::string script =
+        "start TestScene\ntap Increment\ntap LoadScene\nuntil scene TestScene2 1\n";
+    // Twice in one process: the second run must not carry the first one's frames or sinks.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::filesystem::remove(dir.file("prefs.sqlite"));
+        const Outcome r = runScript(script, {"--trace", dir.file("trace.jsonl")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(engine::trace::enabled()) << "the trace file is closed when the run ends";
+
+        const auto events = traceOf(dir, "trace.jsonl");
+        std::vector<std::string> story;
+        std::int64_t lastFrame = 0;
+        for (const auto& e : events) {
+            EXPECT_GE(e["frame"].get<std::int64_t>(), lastFrame) << e.dump();
+            lastFrame = e["frame"].get<std::int64_t>();
+            const std::string event = e["event"];
+            if (event == "scene") story.push_back("scene " + e["name"].get<std::string>());
+            if (event == "button") story.push_back("button " + e["name"].get<std::string>());
+            if (event == "pref") {
+                story.push_back("pref " + e["key"].get<std::string>() + " " +
+                                e["type"].get<std::string>() + " " + e["value"].dump());
+            }
+        }
+        EXPECT_EQ(story, (std::vector<std::string>{"scene TestScene", "button Increment",
+                                                   "pref testTaps int 1", "button LoadScene",
+                                                   "scene TestScene2"}));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front()["event"], "scene");
+        EXPECT_EQ(events.front()["frame"], 0) << "the first scene loads before the first frame";
+    }
+}
+
+// The real executable, for what only a process shows: its exit status.
+TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
+    const struct {
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"--version", 0, ""},
+        {"--bogus", 2, "unknown option '--bogus'"},
+        {"--script " + dir.write("fail.txt", "expect scene Elsewhere\n"), 1,
+         "fail.txt:1: expect scene Elsewhere: the scene is \"TestScene\""},
+        {"--script " + dir.write("ok.txt", "tap Increment\nexpect pref testTaps 1\n"), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + BR_GAME_BINARY +
+                                    "' " + c.args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
+                                    dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << raw;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << dir.read("err");
+        const std::string err = dir.read("err");
+        if (c.err.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        }
+    }
+}
+
+}  // namespace

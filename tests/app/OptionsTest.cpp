@@ -1,0 +1,81 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string joined(const Args& args) {
+    std::string s;
+    for (const auto& a : args)
+        s += a + " ";
+    return s;
+}
+
+TEST(Options, ReadsEveryOption) {
+    const auto p = app::parseOptions({"--headless", "--script", "s.txt", "--trace", "t.jsonl",
+                                      "--prefs", "p.sqlite", "--assets", "dir", "--seed", "42",
+                                      "--frames", "0", "--verbose"});
+    ASSERT_EQ(p.error, "");
+    const app::Options& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.prefs, "p.sqlite");
+    EXPECT_EQ(o.assets, "dir");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frames, 0);
+
+    const auto none = app::parseOptions({});
+    EXPECT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames);
+}
+
+TEST(Options, AScriptAlwaysRunsHeadless) {
+    const auto p = app::parseOptions({"--script", "s.txt"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+}
+
+TEST(Options, HelpAndVersionFlags) {
+    EXPECT_TRUE(app::parseOptions({"--help"}).options.help);
+    EXPECT_TRUE(app::parseOptions({"-h"}).options.help);
+    EXPECT_TRUE(app::parseOptions({"--version"}).options.version);
+    EXPECT_EQ(app::helpText().rfind(app::usageLine(), 0), 0u) << "help starts with the usage";
+}
+
+TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
+    const struct {
+        Args args;
+        const char* error;
+    } cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"script.txt"}, "unknown option 'script.txt'"},
+        {{"--headless", "-x"}, "unknown option '-x'"},
+        {{"--script"}, "--script needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--prefs"}, "--prefs needs a value"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "x"}, "--seed needs a non-negative integer, not 'x'"},
+        {{"--seed", "-3"}, "--seed needs a non-negative integer, not '-3'"},
+        {{"--seed", "12ab"}, "--seed needs a non-negative integer, not '12ab'"},
+        {{"--frames", "-1"}, "--frames needs a non-negative integer, not '-1'"},
+        {{"--frames", ""}, "--frames needs a non-negative integer, not ''"},
+        {{"--frames"}, "--frames needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        EXPECT_EQ(app::parseOptions(c.args).error, c.error);
+    }
+}
+
+}  // namespace

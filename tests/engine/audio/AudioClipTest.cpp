@@ -1,0 +1,120 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+using audio_test::TempDir;
+using audio_test::writeTone;
+
+struct FileCase {
+    const char* file;
+    int format;
+    int rate;
+    int channels;
+    double seconds;
+    int expectChannels;  // more than two are mixed down to mono
+};
+
+TEST(AudioClipTest, DecodesWavAndOggFiles) {
+    const FileCase cases[] = {
+        {"mono16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0.5, 1},
+        {"stereoFloat.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, 1.0, 2},
+        {"quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4, 0.25, 1},
+        {"music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.75, 2},
+    };
+    TempDir dir;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeTone(dir.path(c.file), c.format, c.rate, c.channels, c.seconds);
+        std::string error;
+        auto clip = engine::AudioClip::loadFile(dir.path(c.file), error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->channels(), c.expectChannels);
+        EXPECT_EQ(clip->sampleRate(), c.rate);
+        EXPECT_NEAR(clip->length(), c.seconds, 1e-3);
+        EXPECT_EQ(clip->name(), std::filesystem::path(c.file).stem().string());
+        // The tone is at half scale: the decoded samples keep their level.
+        int peak = 0;
+        for (std::int16_t s : clip->samples())
+            peak = std::max(peak, std::abs(int(s)));
+        EXPECT_NEAR(peak, 16384, 1200);
+    }
+}
+
+TEST(AudioClipTest, UnreadableFilesAreErrorsNotCrashes) {
+    TempDir dir;
+    std::ofstream(dir.path("garbage.wav")) << "this is not a sound file at all, just some words";
+    std::ofstream(dir.path("empty.ogg"));
+    writeTone(dir.path("silence.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.0);
+    for (const char* file : {"garbage.wav", "empty.ogg", "silence.wav", "missing.wav"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        EXPECT_EQ(engine::AudioClip::loadFile(dir.path(file), error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(AudioClipTest, SavedWavReadsBackTheSameSamples) {
+    TempDir dir;
+    auto clip = audio_test::toneClip(0.1);
+    std::string error;
+    ASSERT_TRUE(clip->saveWav(dir.path("out.wav"), error)) << error;
+    auto back = engine::AudioClip::loadFile(dir.path("out.wav"), error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->samples(), clip->samples());
+    EXPECT_EQ(back->sampleRate(), clip->sampleRate());
+}
+
+class AudioSceneTest : public testing::Test {
+protected:
+    AudioSceneTest() {
+        engine::registerAudioComponents();
+        engine::Audio::install(world, engine::AudioBackend::Silent);
+        scenes.setBuildList({"Shots"});
+        writeTone(dir.path("sounds/shot.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2);
+        std::ofstream(dir.path("sounds/broken.wav")) << "RIFF but nothing after it";
+    }
+    void writeScene(const std::string& clip) {
+        std::ofstream(dir.path("scenes/Shots.json")) << R"({"objects": [{"name": "Gun",
+            "components": [{"type": "AudioSource", "fields": {"clip": ")"
+                                                     << clip << R"(", "volume": 0.5}}]}]})";
+    }
+
+    TempDir dir;
+    engine::World world;
+    engine::SceneManager& scenes = engine::SceneManager::install(world, dir.root());
+};
+
+TEST_F(AudioSceneTest, SceneFieldLoadsTheClipAndPlaysOnAwake) {
+    writeScene("sounds/shot.wav");
+    audio_test::SoundTrace trace;
+    ASSERT_TRUE(scenes.loadNow("Shots"));
+    auto* source = world.find("Gun")->getComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip());
+    EXPECT_NEAR(source->clip()->length(), 0.2, 1e-6);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(trace.take(), std::vector<std::string>{"started sounds/shot.wav Gun"});
+}
+
+TEST_F(AudioSceneTest, BrokenClipFailsTheSceneWithALoggedError) {
+    writeScene("sounds/broken.wav");
+    engine::log::Capture capture;
+    EXPECT_FALSE(scenes.loadNow("Shots"));
+    EXPECT_TRUE(capture.contains("sounds/broken.wav", engine::log::Level::Error)) << capture.text();
+    EXPECT_EQ(world.find("Gun"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// Shared by the audio tests: a throwaway folder, sound files written with libsndfile, and clips
+// built in memory.
+
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/log/Trace.h"
+
+namespace audio_test {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/br-audio-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        root_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& root() const { return root_; }
+    std::string path(const std::string& relative) const {
+        const std::filesystem::path p = std::filesystem::path(root_) / relative;
+        std::filesystem::create_directories(p.parent_path());
+        return p.string();
+    }
+
+private:
+    std::string root_;
+};
+
+// A 440 Hz tone at half scale in every channel, written in `format` (SF_FORMAT_*). Throws when
+// libsndfile cannot write it, so a broken fixture is never mistaken for a loader fault.
+inline void writeTone(const std::string& path, int format, int sampleRate, int channels,
+                      double seconds) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (f == nullptr) throw std::runtime_error(std::string("cannot write ") + path);
+    const auto frames = static_cast<sf_count_t>(std::lround(seconds * sampleRate));
+    std::vector<float> data(static_cast<std::size_t>(frames * channels));
+    for (sf_count_t i = 0; i < frames; ++i) {
+        const float v = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) /
+                                        static_cast<float>(sampleRate));
+        for (int c = 0; c < channels; ++c)
+            data[static_cast<std::size_t>(i * channels + c)] = v;
+    }
+    const sf_count_t wrote = sf_writef_float(f, data.data(), frames);
+    sf_close(f);
+    if (wrote != frames) throw std::runtime_error(std::string("short write to ") + path);
+}
+
+// A loud mono tone of exactly `seconds` (at 44.1 kHz) held in memory.
+inline std::shared_ptr<const engine::AudioClip> toneClip(double seconds,
+                                                         std::string name = "tone") {
+    const int rate = 44100;
+    std::vector<float> s(static_cast<std::size_t>(std::lround(seconds * rate)));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = 0.8f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / rate);
+    }
+    return engine::AudioClip::fromFloat(std::move(name), rate, 1, s);
+}
+
+// The "sound" trace events emitted while it lives.
+class SoundTrace {
+public:
+    SoundTrace() {
+        sink_ = engine::trace::addSink([this](std::string_view line) {
+            auto j = nlohmann::json::parse(line);
+            if (j["event"] == "sound") {
+                events_.push_back(j["action"].get<std::string>() + " " +
+                                  j["clip"].get<std::string>() + " " +
+                                  j["object"].get<std::string>());
+            }
+        });
+    }
+    ~SoundTrace() { engine::trace::removeSink(sink_); }
+    SoundTrace(const SoundTrace&) = delete;
+    SoundTrace& operator=(const SoundTrace&) = delete;
+
+    // "started clip object" lines since the last take.
+    std::vector<std::string> take() { return std::exchange(events_, {}); }
+
+private:
+    int sink_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace audio_test
