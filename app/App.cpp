@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneManager.h"
@@ -137,6 +138,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         engine::SqlitePrefs::open(options.prefs ? *options.prefs : engine::defaultPrefsPath()));
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::UiSystem::install(world);
+    engine::Physics::install(world);
     engine::Audio::install(world, options.headless ? engine::AudioBackend::Silent
                                                    : engine::AudioBackend::Device);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());

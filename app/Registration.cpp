@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/PrefWriter.h"
 #include "engine/scene/SceneSwitch.h"
 #include "engine/ui/UiComponents.h"
@@ -13,6 +14,7 @@ void registerAllComponents() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     engine::registerAnimationComponents();
+    engine::registerPhysicsComponents();
     engine::registerPrefsComponents();
     engine::registerSceneComponents();
     game::registerGameComponents();

@@ -9,12 +9,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine {
 
 class Text;
 
-class TextInput : public Component {
+class TextInput : public Component, public PointerHandler {
 public:
     std::string text;
     int characterLimit = 0;  // 0: no limit
@@ -33,6 +34,7 @@ public:
 
     bool isFocused() const { return focused_; }
     void focus() { focused_ = interactable; }
+    void onPointerClick(const PointerEvent&) override { focus(); }
 
 private:
     void refreshLabel();

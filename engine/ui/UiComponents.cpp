@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 
@@ -18,6 +19,7 @@ void registerUiComponents() {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<TextInput>("TextInput");
+    r.add<Scrollbar>("Scrollbar");
 }
 
 }  // namespace engine

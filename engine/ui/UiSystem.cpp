@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextInput.h"
 
@@ -37,16 +38,31 @@ void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
         collectCanvases(object.child(i), out);
 }
 
-Component* pressHandlerOf(GameObject* object) {
+bool hasPointerHandler(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (c.isActiveAndEnabled() && dynamic_cast<PointerHandler*>(&c) != nullptr) return true;
+    }
+    return false;
+}
+
+// The object that takes a touch landing on `object`: it or its nearest ancestor with a handler.
+GameObject* pointerTargetOf(GameObject* object) {
     for (GameObject* o = object; o != nullptr; o = o->parent()) {
-        if (auto* b = o->getComponent<Button>(); b != nullptr && b->isActiveAndEnabled()) {
-            return b->interactable ? b : nullptr;
-        }
-        if (auto* t = o->getComponent<TextInput>(); t != nullptr && t->isActiveAndEnabled()) {
-            return t->interactable ? t : nullptr;
-        }
+        if (hasPointerHandler(*o)) return o;
     }
     return nullptr;
+}
+
+template <class Fn>
+void dispatch(GameObject& o, Fn fn) {
+    // Handlers added by a handler join with the next touch.
+    const std::size_t count = o.componentCount();
+    for (std::size_t i = 0; i < count && i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (!c.isActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<PointerHandler*>(&c)) fn(*h);
+    }
 }
 
 }  // namespace
@@ -109,9 +125,33 @@ Graphic* UiSystem::raycast(glm::vec2 screenPoint) const {
     return top;
 }
 
-Component* UiSystem::pressTargetAt(glm::vec2 screenPoint) const {
+std::vector<Graphic*> UiSystem::raycastAll(glm::vec2 screenPoint) const {
+    std::vector<Graphic*> hits;
+    const glm::vec2 screen = screenSize();
+    forEachInDrawOrder([&](GameObject& o) {
+        const auto* rt = o.getComponent<RectTransform>();
+        if (rt == nullptr) return;
+        for (Graphic* g : o.getComponents<Graphic>()) {
+            if (g->raycastTarget && g->isVisible() &&
+                rt->screenRect(screen).contains(screenPoint)) {
+                hits.push_back(g);
+            }
+        }
+    });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+GameObject* UiSystem::pressTargetAt(glm::vec2 screenPoint) const {
     Graphic* g = raycast(screenPoint);
-    return g ? pressHandlerOf(&g->gameObject()) : nullptr;
+    return g ? pointerTargetOf(&g->gameObject()) : nullptr;
+}
+
+bool UiSystem::isPointerOverUi(int fingerId) const {
+    const Input* input = Input::find(world_);
+    if (input == nullptr) return false;
+    const Touch* t = input->touchById(fingerId);
+    return t != nullptr && raycast(t->position) != nullptr;
 }
 
 GameObject* UiSystem::findVisibleElement(std::string_view name) const {
@@ -132,29 +172,44 @@ void UiSystem::processTouches() {
     if (input == nullptr) return;
     for (const Touch& t : input->touches()) {
         switch (t.phase) {
-            case TouchPhase::Began:
-                if (Component* target = pressTargetAt(t.position)) {
-                    pressed_[t.fingerId] = Handle<Component>(target);
-                } else {
+            case TouchPhase::Began: {
+                GameObject* target = pressTargetAt(t.position);
+                if (target == nullptr) {
                     pressed_.erase(t.fingerId);
+                    break;
                 }
-                break;
-            case TouchPhase::Ended: {
-                auto it = pressed_.find(t.fingerId);
-                if (it == pressed_.end()) break;
-                Component* pressed = it->second.get();
-                pressed_.erase(it);
-                if (pressed == nullptr || pressTargetAt(t.position) != pressed) break;
-                if (auto* b = dynamic_cast<Button*>(pressed))
-                    b->click();
-                else if (auto* in = dynamic_cast<TextInput*>(pressed))
-                    in->focus();
+                pressed_[t.fingerId] = Press{Handle<GameObject>(target), t.position};
+                const PointerEvent e{t.fingerId, t.position, t.deltaPosition, t.position};
+                dispatch(*target, [&](PointerHandler& h) { h.onPointerDown(e); });
                 break;
             }
-            case TouchPhase::Canceled:
-                pressed_.erase(t.fingerId);
+            case TouchPhase::Moved: {
+                auto it = pressed_.find(t.fingerId);
+                GameObject* target = it != pressed_.end() ? it->second.object.get() : nullptr;
+                if (target == nullptr) break;
+                const PointerEvent e{t.fingerId, t.position, t.deltaPosition, it->second.at};
+                dispatch(*target, [&](PointerHandler& h) { h.onPointerDrag(e); });
                 break;
-            case TouchPhase::Moved:
+            }
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                auto it = pressed_.find(t.fingerId);
+                if (it == pressed_.end()) break;
+                const Press press = it->second;
+                pressed_.erase(it);
+                GameObject* target = press.object.get();
+                if (target == nullptr) break;
+                const PointerEvent e{t.fingerId, t.position, t.deltaPosition, press.at};
+                // A move that arrived with the release still reaches the drag handlers.
+                if (t.deltaPosition != glm::vec2(0.0f)) {
+                    dispatch(*target, [&](PointerHandler& h) { h.onPointerDrag(e); });
+                }
+                dispatch(*target, [&](PointerHandler& h) { h.onPointerUp(e); });
+                if (t.phase == TouchPhase::Ended && pressTargetAt(t.position) == target) {
+                    dispatch(*target, [&](PointerHandler& h) { h.onPointerClick(e); });
+                }
+                break;
+            }
             case TouchPhase::Stationary:
                 break;
         }

@@ -5,8 +5,8 @@
 //
 // Draw order, which is also touch order: canvases by sortOrder, then in tree order; inside a
 // canvas, later elements (depth first, later siblings) lie above earlier ones. A touch goes to
-// the topmost visible raycast-target graphic under it, then to the nearest button or text input
-// on that graphic's object or its ancestors.
+// the topmost visible raycast-target graphic under it, then to the nearest object upwards from
+// that graphic with a pointer handler (a button, a text input, ...; see PointerHandler.h).
 
 #include <functional>
 #include <string_view>
@@ -35,8 +35,12 @@ public:
 
     // The topmost visible raycast-target graphic at a screen point (pixels, origin top left).
     Graphic* raycast(glm::vec2 screenPoint) const;
-    // The element a touch at that point would press: a button or text input, or null.
-    Component* pressTargetAt(glm::vec2 screenPoint) const;
+    // Every visible raycast-target graphic at a screen point, topmost first.
+    std::vector<Graphic*> raycastAll(glm::vec2 screenPoint) const;
+    // The object a touch at that point would press (the one with the pointer handlers), or null.
+    GameObject* pressTargetAt(glm::vec2 screenPoint) const;
+    // True when the touch of that finger is over a UI graphic that takes touches.
+    bool isPointerOverUi(int fingerId = 0) const;
 
     // The topmost visible, active element named `name` (an object with a rectangle under a
     // canvas and a non-empty on-screen area), or null.
@@ -56,7 +60,11 @@ private:
     void forEachInDrawOrder(const std::function<void(GameObject&)>& fn) const;
 
     World& world_;
-    std::unordered_map<int, Handle<Component>> pressed_;  // by finger
+    struct Press {
+        Handle<GameObject> object;
+        glm::vec2 at{0.0f};
+    };
+    std::unordered_map<int, Press> pressed_;  // by finger
 };
 
 }  // namespace engine

@@ -240,22 +240,26 @@ TEST(UiSystemButtons, OnlyAPressAndReleaseOnTheSameReachableButtonClicks) {
     }
 }
 
-TEST(UiSystemButtons, PressTargetIsTheNearestButtonOrTextInputAboveTheGraphic) {
+TEST(UiSystemButtons, PressTargetIsTheNearestObjectWithAPointerHandlerAboveTheGraphic) {
     ui_test::UiWorld w;
     Log log;
     GameObject& canvas = w.canvas("Canvas");
     engine::Button& outer = w.button(canvas, "Outer", {600, 300}, log);
     engine::Image& inner = w.image(outer.gameObject(), "Inner", {100, 100});
-    EXPECT_EQ(w.ui.pressTargetAt(centre()), &outer);
+    EXPECT_EQ(w.ui.pressTargetAt(centre()), &outer.gameObject());
 
     auto& field = inner.gameObject().addComponent<engine::TextInput>();
-    EXPECT_EQ(w.ui.pressTargetAt(centre()), &field);
-    // A disabled handler is passed over; a non-interactable one stops the search.
+    EXPECT_EQ(w.ui.pressTargetAt(centre()), &inner.gameObject());
+    // A disabled handler is passed over; a non-interactable one still takes the touch (and
+    // ignores it), so the button behind it is not pressed through it.
     field.setEnabled(false);
-    EXPECT_EQ(w.ui.pressTargetAt(centre()), &outer);
+    EXPECT_EQ(w.ui.pressTargetAt(centre()), &outer.gameObject());
     field.setEnabled(true);
     field.interactable = false;
-    EXPECT_EQ(w.ui.pressTargetAt(centre()), nullptr);
+    EXPECT_EQ(w.ui.pressTargetAt(centre()), &inner.gameObject());
+    w.tap(centre());
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(w.ui.pressTargetAt(centre(0, 500)), nullptr);
 }
 

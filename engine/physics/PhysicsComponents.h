@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the physics component classes under the names scene files use.
+void registerPhysicsComponents();
+
+}  // namespace engine
