@@ -4,6 +4,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/PrefWriter.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneSwitch.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
@@ -15,6 +16,7 @@ void registerAllComponents() {
     engine::registerAudioComponents();
     engine::registerAnimationComponents();
     engine::registerPhysicsComponents();
+    engine::registerRenderComponents();
     engine::registerPrefsComponents();
     engine::registerSceneComponents();
     game::registerGameComponents();

@@ -33,6 +33,21 @@ const Touch* Input::touchById(int fingerId) const {
     return nullptr;
 }
 
+bool Input::getPointer() const {
+    const Touch* t = touchById(0);
+    return t != nullptr && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
+}
+
+bool Input::getPointerDown() const {
+    const Touch* t = touchById(0);
+    return t != nullptr && t->phase == TouchPhase::Began;
+}
+
+bool Input::getPointerUp() const {
+    const Touch* t = touchById(0);
+    return t != nullptr && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled);
+}
+
 bool Input::getKey(std::string_view key) const {
     return keysHeld_.contains(std::string(key));
 }
@@ -132,6 +147,7 @@ void Input::beginFrame() {
     }
     pointerDelta_ = pendingPointerDelta_;
     pendingPointerDelta_ = glm::vec2(0.0f);
+    if (const Touch* primary = touchById(0)) pointerPosition_ = primary->position;
 }
 
 void Input::applyTouchEvents() {

@@ -37,6 +37,13 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch* touchById(int fingerId) const;
 
+    // The primary pointer: finger 0 (the mouse on desktop, the first finger on a phone). Its
+    // position stays where it last was after it lifts.
+    glm::vec2 pointerPosition() const { return pointerPosition_; }
+    bool getPointer() const;
+    bool getPointerDown() const;
+    bool getPointerUp() const;
+
     // Keys by name ("Escape", "Delete", "Space", "A", "Mouse0").
     bool getKey(std::string_view key) const;
     bool getKeyDown(std::string_view key) const;
@@ -92,6 +99,7 @@ private:
     std::unordered_set<std::string> keysHeld_, keysHeldBefore_;
     std::unordered_set<std::string> buttonsHeld_, buttonsHeldBefore_;  // fed virtual holds
     glm::vec2 pointerDelta_{0.0f}, pendingPointerDelta_{0.0f};
+    glm::vec2 pointerPosition_{0.0f};
 };
 
 }  // namespace engine

@@ -320,3 +320,27 @@ TEST(InputInstall, TheWorldsInputHookAppliesFedEventsAtTheStartOfEachFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputPointer, FingerZeroIsThePrimaryPointerAndKeepsItsLastPosition) {
+    Input input(engine::ButtonMap::defaults());
+    input.feedTouch(1, TouchPhase::Began, {5, 5});  // another finger is not the pointer
+    input.feedTouch(0, TouchPhase::Began, {100, 200});
+    input.beginFrame();
+    EXPECT_TRUE(input.getPointerDown());
+    EXPECT_TRUE(input.getPointer());
+    EXPECT_EQ(input.pointerPosition(), vec2(100, 200));
+
+    input.feedTouch(0, TouchPhase::Ended, {120, 220});
+    input.beginFrame();
+    EXPECT_FALSE(input.getPointerDown());
+    EXPECT_FALSE(input.getPointer());
+    EXPECT_TRUE(input.getPointerUp());
+
+    input.beginFrame();
+    EXPECT_FALSE(input.getPointerUp());
+    EXPECT_EQ(input.pointerPosition(), vec2(120, 220));
+}
+
+}  // namespace
