@@ -28,9 +28,11 @@
 //   8. end of frame: destroys, then a requested scene load
 //   (render hooks run after step(), outside the simulation)
 //
-// A change to the hierarchy made during a walk never disturbs that walk: objects and components
-// that become live during a walk join from the next frame; ones that leave it are skipped from
-// that moment on. Destroy takes effect at the end of the frame, so handles stay valid until then.
+// A change to the hierarchy made during a walk never disturbs that walk: new objects and
+// components start (and so join the per-frame walks) in the next frame; ones that leave are
+// skipped from that moment on; an already started component that is disabled and enabled again
+// during a walk is called at most once in it. Destroy takes effect at the end of the frame, so
+// handles stay valid until then.
 
 namespace engine {
 
