@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneManager.h"
@@ -139,6 +140,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::UiSystem::install(world);
     engine::Physics::install(world);
+    engine::Tweens::install(world);
     engine::Audio::install(world, options.headless ? engine::AudioBackend::Silent
                                                    : engine::AudioBackend::Device);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());

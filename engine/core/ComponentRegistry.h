@@ -21,7 +21,7 @@ public:
 
 private:
     void addType(const ComponentType& type, std::string name);
-    std::unordered_map<std::string, const ComponentType*> byName_;
+    StringMap<const ComponentType*> byName_;
 };
 
 // The process-wide registry.

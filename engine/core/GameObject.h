@@ -128,22 +128,25 @@ private:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             }
         }
-        for (const auto& child : children_) child->collectInChildren<T>(out, includeInactive);
+        for (const auto& child : children_)
+            child->collectInChildren<T>(out, includeInactive);
     }
     bool deliverMessage(std::string_view method, const Value& arg);
 
+    // What per-frame walks over objects read (tweens, physics sync) comes first, so it shares
+    // a cache line or two with the transform.
     World* world_;
     GameObject* parent_ = nullptr;  // owns this object, so it outlives it
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inWorld_ = false;  // roots only: part of the live scene rather than a template
     bool persistent_ = false;
     bool destroying_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

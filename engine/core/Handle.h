@@ -12,8 +12,21 @@ namespace engine {
 class HandleTarget;
 
 namespace detail {
-HandleTarget* resolveHandle(std::uint32_t slot, std::uint32_t generation);
+struct HandleSlot {
+    HandleTarget* target = nullptr;
+    std::uint32_t generation = 1;
+};
+// The slot table's current storage, republished whenever it grows. Resolving inline keeps
+// per-frame walks over handles (tweens, physics sync) free of a call per handle.
+extern HandleSlot* gHandleSlots;
+extern std::uint32_t gHandleSlotCount;
+
+inline HandleTarget* resolveHandle(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= gHandleSlotCount) return nullptr;
+    const HandleSlot& entry = gHandleSlots[slot];
+    return entry.generation == generation ? entry.target : nullptr;
 }
+}  // namespace detail
 
 class HandleTarget {
 public:

@@ -40,16 +40,14 @@ const FieldInfo* ComponentType::findField(std::string_view name) const {
 }
 
 const MethodInfo* ComponentType::findMethod(std::string_view name) const {
-    // Method tables are small and lookups by name happen on clicks and timed-call scheduling,
-    // not per frame; a heterogeneous find would need C++20 transparent hashing on every map.
-    auto it = methods_.find(std::string(name));
+    auto it = methods_.find(name);
     return it == methods_.end() ? nullptr : &it->second;
 }
 
 std::string detail::readableTypeName(const std::type_info& info) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
     std::string s = status == 0 && name ? name.get() : info.name();
     // Scene files name classes without their namespace.
     const auto colon = s.rfind("::");
@@ -59,8 +57,8 @@ std::string detail::readableTypeName(const std::type_info& info) {
 bool callMethod(Component& c, std::string_view method, const Value& arg) {
     const MethodInfo* m = c.type().findMethod(method);
     if (m == nullptr) {
-        log::warn("call:: " + c.type().name() + " on '" + c.gameObject().name() + "' has no method " +
-                  std::string(method));
+        log::warn("call:: " + c.type().name() + " on '" + c.gameObject().name() +
+                  "' has no method " + std::string(method));
         return false;
     }
     Value converted;
@@ -77,16 +75,19 @@ bool callMethod(Component& c, std::string_view method, const Value& arg) {
     return true;
 }
 
-void startRoutineFromCall(Component& c, Routine&& routine) { c.startRoutine(std::move(routine)); }
+void startRoutineFromCall(Component& c, Routine&& routine) {
+    c.startRoutine(std::move(routine));
+}
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, type] : byName_) out.push_back(name);
+    for (const auto& [name, type] : byName_)
+        out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -118,12 +119,14 @@ void Event::invoke() const {
             if (!b.component.empty()) break;
         }
         if (!found) {
-            log::warn("event:: no " + (b.component.empty() ? std::string("component") : b.component) +
-                      " on '" + target->name() + "' has method " + b.method);
+            log::warn("event:: no " +
+                      (b.component.empty() ? std::string("component") : b.component) + " on '" +
+                      target->name() + "' has method " + b.method);
         }
     }
     const auto listeners = listeners_;
-    for (const auto& l : listeners) l();
+    for (const auto& l : listeners)
+        l();
 }
 
 }  // namespace engine

@@ -41,9 +41,28 @@ class AssetRef;
 class AssetType;
 
 enum class FieldKind {
-    Int, Float, Bool, String, Enum, Vec2, Vec3, Color,
-    ObjectRef, ComponentRef, AssetRef, Array, Event
+    Int,
+    Float,
+    Bool,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    Array,
+    Event
 };
+
+// Lets maps keyed by std::string be searched with a string_view, without building a string.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
 struct EnumEntry {
     const char* name;
@@ -139,7 +158,7 @@ private:
     std::string name_;
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
-    std::unordered_map<std::string, MethodInfo> methods_;
+    StringMap<MethodInfo> methods_;
     std::uint32_t callbacks_ = 0;
     std::type_index typeIndex_;
 };
@@ -152,10 +171,9 @@ public:
     // An authored field: its value is read from scene files and copied on spawn.
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
-        type_.fields_.push_back({std::move(name), &detail::typeDescOf<F>(),
-                                 [member](Component& c) -> void* {
-                                     return &(static_cast<T&>(c).*member);
-                                 }});
+        type_.fields_.push_back(
+            {std::move(name), &detail::typeDescOf<F>(),
+             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
 
@@ -194,21 +212,30 @@ public:
         static_assert(std::is_base_of_v<B, T>);
         const ComponentType& b = ComponentType::of<B>();
         type_.fields_.insert(type_.fields_.end(), b.fields_.begin(), b.fields_.end());
-        for (const auto& [name, m] : b.methods_) type_.methods_.try_emplace(name, m);
+        for (const auto& [name, m] : b.methods_)
+            type_.methods_.try_emplace(name, m);
         return *this;
     }
 
 private:
     template <class A>
     static constexpr ValueKind kindFor() {
-        if constexpr (std::is_same_v<A, int>) return ValueKind::Int;
-        else if constexpr (std::is_same_v<A, float>) return ValueKind::Float;
-        else if constexpr (std::is_same_v<A, bool>) return ValueKind::Bool;
-        else if constexpr (std::is_same_v<A, std::string>) return ValueKind::String;
-        else if constexpr (std::is_same_v<A, glm::vec2>) return ValueKind::Vec2;
-        else if constexpr (std::is_same_v<A, glm::vec3>) return ValueKind::Vec3;
-        else if constexpr (std::is_same_v<A, Color>) return ValueKind::Color;
-        else static_assert(sizeof(A) == 0, "unsupported method parameter type");
+        if constexpr (std::is_same_v<A, int>)
+            return ValueKind::Int;
+        else if constexpr (std::is_same_v<A, float>)
+            return ValueKind::Float;
+        else if constexpr (std::is_same_v<A, bool>)
+            return ValueKind::Bool;
+        else if constexpr (std::is_same_v<A, std::string>)
+            return ValueKind::String;
+        else if constexpr (std::is_same_v<A, glm::vec2>)
+            return ValueKind::Vec2;
+        else if constexpr (std::is_same_v<A, glm::vec3>)
+            return ValueKind::Vec3;
+        else if constexpr (std::is_same_v<A, Color>)
+            return ValueKind::Color;
+        else
+            static_assert(sizeof(A) == 0, "unsupported method parameter type");
     }
     template <class A>
     static A argOf(const Value& v) {

@@ -80,11 +80,13 @@ void World::attach(GameObject& root) {
 std::unique_ptr<GameObject> World::detach(GameObject& object) {
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_
                                                : (object.inWorld_ ? roots_ : detached_);
-    auto it = std::find_if(siblings.begin(), siblings.end(),
+    // From the back: teardown and unloads detach the last objects first, and new objects are
+    // the ones most often moved, so this stays linear where a forward search went quadratic.
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                            [&](const auto& p) { return p.get() == &object; });
-    assert(it != siblings.end() && "object is not where its parent says");
+    assert(it != siblings.rend() && "object is not where its parent says");
     std::unique_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     return owned;
 }
 
