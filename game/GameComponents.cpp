@@ -1,11 +1,13 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/TweenHandler.h"
 
 namespace game {
 
 void registerGameComponents() {
-    [[maybe_unused]] engine::ComponentRegistry& r = engine::componentRegistry();
+    engine::ComponentRegistry& r = engine::componentRegistry();
+    r.add<TweenHandler>("TweenHandler");
 }
 
 }  // namespace game

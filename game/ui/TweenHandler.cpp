@@ -1,0 +1,286 @@
+#include "game/ui/TweenHandler.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+// Fades run 0.1 s shorter than the element's time so they settle before the motion does.
+constexpr float kFadeLead = 0.1f;
+constexpr float kScaleOutTime = 0.1f;
+
+engine::Tweens* tweensOf(engine::Component& c) {
+    engine::Tweens* tweens = engine::Tweens::find(c.world());
+    if (tweens == nullptr) engine::log::debug("TweenHandler:: no tweens in this world");
+    return tweens;
+}
+
+}  // namespace
+
+void TweenHandler::describe(engine::TypeBuilder<TweenHandler>& t) {
+    t.field("m_EffectType", &TweenHandler::m_EffectType);
+    t.field("mb_WithAlphaFade", &TweenHandler::mb_WithAlphaFade);
+    t.field("mb_isBG", &TweenHandler::mb_isBG);
+    t.field("m_SlideFrom", &TweenHandler::m_SlideFrom);
+    t.field("effectType", &TweenHandler::effectType);
+    t.field("loopType", &TweenHandler::loopType);
+    t.field("mf_AlphaVal", &TweenHandler::mf_AlphaVal);
+    t.field("mf_Time", &TweenHandler::mf_Time);
+    t.field("mf_Delay", &TweenHandler::mf_Delay);
+    t.field("mf_FillVal", &TweenHandler::mf_FillVal);
+    t.field("mb_IsText", &TweenHandler::mb_IsText);
+    t.method("Set_InitialPos", &TweenHandler::Set_InitialPos);
+    t.method("Call_Anim", &TweenHandler::Call_Anim);
+    t.method("Reverse_Anim", &TweenHandler::Reverse_Anim);
+    t.method("MoveToObj", &TweenHandler::MoveToObj);
+    t.method("ChangeVal", &TweenHandler::ChangeVal);
+    t.method("TextFade", &TweenHandler::TextFade);
+    t.method("SpriteFade", &TweenHandler::SpriteFade);
+    t.method("OnTextFadeComplete", &TweenHandler::OnTextFadeComplete);
+    t.method("OnSpriteFadeComplete", &TweenHandler::OnSpriteFadeComplete);
+    t.method("OnTextFadeReverseComplete", &TweenHandler::OnTextFadeReverseComplete);
+    t.method("OnSpriteFadeReverseComplete", &TweenHandler::OnSpriteFadeReverseComplete);
+}
+
+void TweenHandler::onEnable() {
+    m_rect = gameObject().getComponent<engine::RectTransform>();
+    Set_InitialPos();
+}
+
+engine::Image* TweenHandler::image() const {
+    return gameObject().getComponent<engine::Image>();
+}
+
+engine::Text* TweenHandler::text() const {
+    return gameObject().getComponent<engine::Text>();
+}
+
+float TweenHandler::imageAlpha() const {
+    const engine::Image* i = image();
+    return i ? i->color.a : 0.0f;
+}
+
+float TweenHandler::textAlpha() const {
+    const engine::Text* t = text();
+    return t ? t->color.a : 0.0f;
+}
+
+glm::vec2 TweenHandler::anchoredPosition() const {
+    const engine::RectTransform* rect = m_rect.get();
+    return rect ? rect->anchoredPosition() : glm::vec2(0.0f);
+}
+
+glm::vec2 TweenHandler::hiddenPosition() const {
+    const glm::vec2 at = anchoredPosition();
+    switch (m_SlideFrom) {
+        case e_SlideFrom::Left:
+            return {-kSlideDistance, at.y};
+        case e_SlideFrom::Right:
+            return {kSlideDistance, at.y};
+        case e_SlideFrom::Up:
+            return {at.x, kSlideDistance};
+        case e_SlideFrom::Down:
+            return {at.x, -kSlideDistance};
+        case e_SlideFrom::None:
+            break;
+    }
+    return at;
+}
+
+void TweenHandler::Set_InitialPos() {
+    switch (m_EffectType) {
+        case e_EffectType::Slide:
+            mv_PosVec = anchoredPosition();
+            if (m_SlideFrom != e_SlideFrom::None) MoveToObj(hiddenPosition());
+            break;
+        case e_EffectType::Scale:
+            transform().setLocalScale(glm::vec3(0.0f));
+            break;
+        case e_EffectType::AlphaFade:
+            if (mb_IsText) {
+                if (engine::Text* t = text()) {
+                    mc_Originalcolor = t->color;
+                    t->color.a = 0.0f;
+                }
+            } else if (engine::Image* i = image()) {
+                mc_Originalcolor = i->color;
+                i->color.a = 0.0f;
+            }
+            break;
+        case e_EffectType::ImageFill:
+            ChangeVal(0.0f);
+            break;
+    }
+    if (mb_WithAlphaFade) {
+        if (engine::Image* i = image()) {
+            mc_Originalcolor = i->color;
+            i->color.a = 0.0f;
+        }
+    }
+    if (mb_isBG) {
+        if (engine::Image* i = image()) i->setEnabled(false);
+    }
+}
+
+void TweenHandler::Call_Anim() {
+    engine::Tweens* tweens = tweensOf(*this);
+    if (tweens == nullptr) return;
+    engine::GameObject& self = gameObject();
+    engine::TweenParams p;
+    p.time = mf_Time;
+    p.delay = mf_Delay;
+    p.ease = effectType;
+    p.loop = loopType;
+
+    switch (m_EffectType) {
+        case e_EffectType::Slide:
+            if (m_SlideFrom != e_SlideFrom::None) {
+                engine::TweenParams slide = p;
+                slide.onUpdate = "MoveToObj";
+                slide.onUpdateTarget = &self;
+                tweens->valueTo(self, anchoredPosition(), mv_PosVec, slide);
+            }
+            break;
+        case e_EffectType::Scale: {
+            engine::TweenParams scale = p;
+            scale.local = true;
+            tweens->scaleTo(self, glm::vec3(1.0f), scale);
+            break;
+        }
+        case e_EffectType::AlphaFade: {
+            engine::TweenParams fade = p;
+            fade.loop = engine::LoopType::None;
+            fade.time = std::max(0.0f, mf_Time - kFadeLead);
+            fade.onUpdate = mb_IsText ? "TextFade" : "SpriteFade";
+            fade.onComplete = mb_IsText ? "OnTextFadeComplete" : "OnSpriteFadeComplete";
+            fade.onUpdateTarget = fade.onCompleteTarget = &self;
+            tweens->valueTo(self, mb_IsText ? textAlpha() : imageAlpha(), mf_AlphaVal, fade);
+            break;
+        }
+        case e_EffectType::ImageFill: {
+            engine::TweenParams fill = p;
+            fill.onUpdate = "ChangeVal";
+            fill.onUpdateTarget = &self;
+            tweens->valueTo(self, 0.0f, mf_FillVal, fill);
+            break;
+        }
+    }
+    if (mb_WithAlphaFade) {
+        engine::TweenParams fade = p;
+        fade.loop = engine::LoopType::None;
+        fade.time = std::max(0.0f, mf_Time - kFadeLead);
+        fade.onUpdate = "SpriteFade";
+        fade.onComplete = "OnSpriteFadeComplete";
+        fade.onUpdateTarget = fade.onCompleteTarget = &self;
+        tweens->valueTo(self, imageAlpha(), mf_AlphaVal, fade);
+    }
+    if (mb_isBG) {
+        if (engine::Image* i = image()) i->setEnabled(true);
+    }
+}
+
+void TweenHandler::Reverse_Anim() {
+    engine::Tweens* tweens = tweensOf(*this);
+    if (tweens == nullptr) return;
+    engine::GameObject& self = gameObject();
+    // Hiding never waits.
+    engine::TweenParams p;
+    p.time = mf_Time;
+    p.ease = effectType;
+    p.loop = loopType;
+
+    switch (m_EffectType) {
+        case e_EffectType::Slide:
+            if (m_SlideFrom != e_SlideFrom::None) {
+                engine::TweenParams slide = p;
+                slide.onUpdate = "MoveToObj";
+                slide.onUpdateTarget = &self;
+                tweens->valueTo(self, anchoredPosition(), hiddenPosition(), slide);
+            }
+            break;
+        case e_EffectType::Scale: {
+            engine::TweenParams scale = p;
+            scale.local = true;
+            scale.time = kScaleOutTime;
+            scale.ease = engine::Ease::Linear;
+            tweens->scaleTo(self, glm::vec3(0.0f, 0.0f, 1.0f), scale);
+            break;
+        }
+        case e_EffectType::AlphaFade: {
+            engine::TweenParams fade = p;
+            fade.loop = engine::LoopType::None;
+            fade.onUpdateTarget = fade.onCompleteTarget = &self;
+            if (mb_IsText) {
+                fade.onUpdate = "TextFade";
+                fade.onComplete = "OnTextFadeReverseComplete";
+                tweens->valueTo(self, textAlpha(), 0.0f, fade);
+            } else {
+                fade.onUpdate = "SpriteFade";
+                fade.onComplete = "OnSpriteFadeReverseComplete";
+                tweens->valueTo(self, imageAlpha(), mc_Originalcolor.a, fade);
+            }
+            break;
+        }
+        case e_EffectType::ImageFill: {
+            engine::TweenParams fill = p;
+            fill.onUpdate = "ChangeVal";
+            fill.onUpdateTarget = &self;
+            tweens->valueTo(self, mf_FillVal, 0.0f, fill);
+            break;
+        }
+    }
+    if (mb_WithAlphaFade) {
+        engine::TweenParams fade = p;
+        fade.loop = engine::LoopType::None;
+        fade.onUpdate = "SpriteFade";
+        fade.onComplete = "OnSpriteFadeReverseComplete";
+        fade.onUpdateTarget = fade.onCompleteTarget = &self;
+        tweens->valueTo(self, imageAlpha(), mc_Originalcolor.a, fade);
+    }
+    if (mb_isBG) {
+        if (engine::Image* i = image()) i->setEnabled(false);
+    }
+}
+
+void TweenHandler::MoveToObj(glm::vec2 pos) {
+    if (engine::RectTransform* rect = m_rect.get()) rect->setAnchoredPosition(pos);
+}
+
+void TweenHandler::ChangeVal(float newVal) {
+    if (engine::Image* i = image()) i->fillAmount = newVal;
+}
+
+void TweenHandler::TextFade(float value) {
+    if (engine::Text* t = text()) t->color.a = value;
+}
+
+void TweenHandler::SpriteFade(float value) {
+    if (engine::Image* i = image()) i->color.a = value;
+}
+
+void TweenHandler::OnTextFadeComplete() {
+    TextFade(mf_AlphaVal);
+}
+
+void TweenHandler::OnSpriteFadeComplete() {
+    SpriteFade(mf_AlphaVal);
+}
+
+void TweenHandler::OnTextFadeReverseComplete() {
+    TextFade(0.0f);
+}
+
+void TweenHandler::OnSpriteFadeReverseComplete() {
+    SpriteFade(0.0f);
+}
+
+}  // namespace game
