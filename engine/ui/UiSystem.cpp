@@ -109,8 +109,7 @@ UiRect UiSystem::visiblePart(const UiRect& rect, glm::vec2 screen) {
     return UiRect{lo, hi - lo};
 }
 
-Graphic* UiSystem::raycast(glm::vec2 screenPoint) const {
-    Graphic* top = nullptr;
+void UiSystem::forEachHit(glm::vec2 screenPoint, const std::function<void(Graphic&)>& fn) const {
     const glm::vec2 screen = screenSize();
     forEachInDrawOrder([&](GameObject& o) {
         const auto* rt = o.getComponent<RectTransform>();
@@ -118,26 +117,21 @@ Graphic* UiSystem::raycast(glm::vec2 screenPoint) const {
         for (Graphic* g : o.getComponents<Graphic>()) {
             if (g->raycastTarget && g->isVisible() &&
                 rt->screenRect(screen).contains(screenPoint)) {
-                top = g;
+                fn(*g);
             }
         }
     });
+}
+
+Graphic* UiSystem::raycast(glm::vec2 screenPoint) const {
+    Graphic* top = nullptr;
+    forEachHit(screenPoint, [&](Graphic& g) { top = &g; });
     return top;
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(glm::vec2 screenPoint) const {
     std::vector<Graphic*> hits;
-    const glm::vec2 screen = screenSize();
-    forEachInDrawOrder([&](GameObject& o) {
-        const auto* rt = o.getComponent<RectTransform>();
-        if (rt == nullptr) return;
-        for (Graphic* g : o.getComponents<Graphic>()) {
-            if (g->raycastTarget && g->isVisible() &&
-                rt->screenRect(screen).contains(screenPoint)) {
-                hits.push_back(g);
-            }
-        }
-    });
+    forEachHit(screenPoint, [&](Graphic& g) { hits.push_back(&g); });
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

@@ -58,6 +58,8 @@ public:
 private:
     // Calls `fn` for every UI element in draw order (bottom first).
     void forEachInDrawOrder(const std::function<void(GameObject&)>& fn) const;
+    // Calls `fn` for every visible raycast-target graphic at the point, bottom first.
+    void forEachHit(glm::vec2 screenPoint, const std::function<void(Graphic&)>& fn) const;
 
     World& world_;
     struct Press {

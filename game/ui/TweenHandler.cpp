@@ -131,6 +131,20 @@ void TweenHandler::Set_InitialPos() {
     }
 }
 
+void TweenHandler::startFade(float from, float to, float time, float delay, const char* onUpdate,
+                             const char* onComplete) {
+    engine::Tweens* tweens = tweensOf(*this);
+    if (tweens == nullptr) return;
+    engine::TweenParams fade;
+    fade.time = std::max(0.0f, time);
+    fade.delay = delay;
+    fade.ease = effectType;
+    fade.onUpdate = onUpdate;
+    fade.onComplete = onComplete;
+    fade.onUpdateTarget = fade.onCompleteTarget = &gameObject();
+    tweens->valueTo(gameObject(), from, to, fade);
+}
+
 void TweenHandler::Call_Anim() {
     engine::Tweens* tweens = tweensOf(*this);
     if (tweens == nullptr) return;
@@ -156,16 +170,15 @@ void TweenHandler::Call_Anim() {
             tweens->scaleTo(self, glm::vec3(1.0f), scale);
             break;
         }
-        case e_EffectType::AlphaFade: {
-            engine::TweenParams fade = p;
-            fade.loop = engine::LoopType::None;
-            fade.time = std::max(0.0f, mf_Time - kFadeLead);
-            fade.onUpdate = mb_IsText ? "TextFade" : "SpriteFade";
-            fade.onComplete = mb_IsText ? "OnTextFadeComplete" : "OnSpriteFadeComplete";
-            fade.onUpdateTarget = fade.onCompleteTarget = &self;
-            tweens->valueTo(self, mb_IsText ? textAlpha() : imageAlpha(), mf_AlphaVal, fade);
+        case e_EffectType::AlphaFade:
+            if (mb_IsText) {
+                startFade(textAlpha(), mf_AlphaVal, mf_Time - kFadeLead, mf_Delay, "TextFade",
+                          "OnTextFadeComplete");
+            } else {
+                startFade(imageAlpha(), mf_AlphaVal, mf_Time - kFadeLead, mf_Delay, "SpriteFade",
+                          "OnSpriteFadeComplete");
+            }
             break;
-        }
         case e_EffectType::ImageFill: {
             engine::TweenParams fill = p;
             fill.onUpdate = "ChangeVal";
@@ -175,13 +188,8 @@ void TweenHandler::Call_Anim() {
         }
     }
     if (mb_WithAlphaFade) {
-        engine::TweenParams fade = p;
-        fade.loop = engine::LoopType::None;
-        fade.time = std::max(0.0f, mf_Time - kFadeLead);
-        fade.onUpdate = "SpriteFade";
-        fade.onComplete = "OnSpriteFadeComplete";
-        fade.onUpdateTarget = fade.onCompleteTarget = &self;
-        tweens->valueTo(self, imageAlpha(), mf_AlphaVal, fade);
+        startFade(imageAlpha(), mf_AlphaVal, mf_Time - kFadeLead, mf_Delay, "SpriteFade",
+                  "OnSpriteFadeComplete");
     }
     if (mb_isBG) {
         if (engine::Image* i = image()) i->setEnabled(true);
@@ -215,21 +223,15 @@ void TweenHandler::Reverse_Anim() {
             tweens->scaleTo(self, glm::vec3(0.0f, 0.0f, 1.0f), scale);
             break;
         }
-        case e_EffectType::AlphaFade: {
-            engine::TweenParams fade = p;
-            fade.loop = engine::LoopType::None;
-            fade.onUpdateTarget = fade.onCompleteTarget = &self;
+        case e_EffectType::AlphaFade:
             if (mb_IsText) {
-                fade.onUpdate = "TextFade";
-                fade.onComplete = "OnTextFadeReverseComplete";
-                tweens->valueTo(self, textAlpha(), 0.0f, fade);
+                startFade(textAlpha(), 0.0f, mf_Time, 0.0f, "TextFade",
+                          "OnTextFadeReverseComplete");
             } else {
-                fade.onUpdate = "SpriteFade";
-                fade.onComplete = "OnSpriteFadeReverseComplete";
-                tweens->valueTo(self, imageAlpha(), mc_Originalcolor.a, fade);
+                startFade(imageAlpha(), mc_Originalcolor.a, mf_Time, 0.0f, "SpriteFade",
+                          "OnSpriteFadeReverseComplete");
             }
             break;
-        }
         case e_EffectType::ImageFill: {
             engine::TweenParams fill = p;
             fill.onUpdate = "ChangeVal";
@@ -239,12 +241,8 @@ void TweenHandler::Reverse_Anim() {
         }
     }
     if (mb_WithAlphaFade) {
-        engine::TweenParams fade = p;
-        fade.loop = engine::LoopType::None;
-        fade.onUpdate = "SpriteFade";
-        fade.onComplete = "OnSpriteFadeReverseComplete";
-        fade.onUpdateTarget = fade.onCompleteTarget = &self;
-        tweens->valueTo(self, imageAlpha(), mc_Originalcolor.a, fade);
+        startFade(imageAlpha(), mc_Originalcolor.a, mf_Time, 0.0f, "SpriteFade",
+                  "OnSpriteFadeReverseComplete");
     }
     if (mb_isBG) {
         if (engine::Image* i = image()) i->setEnabled(false);

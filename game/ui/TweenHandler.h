@@ -65,6 +65,9 @@ public:
     void OnSpriteFadeReverseComplete();
 
 private:
+    // A value tween of an alpha, reported to `onUpdate` and ended by `onComplete` (no loop).
+    void startFade(float from, float to, float time, float delay, const char* onUpdate,
+                   const char* onComplete);
     glm::vec2 hiddenPosition() const;
     glm::vec2 anchoredPosition() const;
     engine::Image* image() const;
