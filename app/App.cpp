@@ -15,12 +15,12 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/physics/Physics.h"
-#include "engine/tween/Tweens.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 
 #ifndef BR_VERSION
@@ -141,8 +141,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::UiSystem::install(world);
     engine::Physics::install(world);
     engine::Tweens::install(world);
-    engine::Audio::install(world, options.headless ? engine::AudioBackend::Silent
-                                                   : engine::AudioBackend::Device);
+    // No window backend exists yet, so every run is headless and keeps quiet; the sound device
+    // comes with the window.
+    engine::Audio::install(world, engine::AudioBackend::Silent);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
