@@ -18,7 +18,9 @@ namespace engine {
 
 class World;
 
-class GameObject : public HandleTarget {
+// Aligned to a cache line: what per-frame walks read (flags, parent, local position) then sits
+// in the first one.
+class alignas(64) GameObject : public HandleTarget {
 public:
     GameObject(World& world, std::string name);
     ~GameObject();

@@ -26,14 +26,12 @@ constexpr float kEndSlack = 1e-5f;
 // How many records ahead of the one being stepped its object is prefetched.
 constexpr std::size_t kPrefetchAhead = 16;
 
-// A plain step reads the object's flags and parent and writes its transform: all of it, in
-// practice, over three or four cache lines as it falls. Only addresses are computed, so a stale
-// one is harmless: a prefetch never faults.
-inline void prefetchObject(const GameObject* o) {
-    const char* base = reinterpret_cast<const char*>(o);
-    for (std::size_t at = 0; at < sizeof(GameObject); at += 64)
-        __builtin_prefetch(base + at, 1);
-    __builtin_prefetch(base + sizeof(GameObject) - 1, 1);
+// Only addresses are computed, so a stale one is harmless: a prefetch never faults.
+inline void prefetchObject(const GameObject* o, std::uint32_t slot) {
+    // A plain step reads the object's flags and parent and writes its local position, which
+    // all lie in its first cache line. The handle's slot is read before it, so fetch that too.
+    __builtin_prefetch(o, 1);
+    if (slot < detail::gHandleSlotCount) __builtin_prefetch(&detail::gHandleSlots[slot], 0);
 }
 
 // Tweens started by finishing ones may start more within the same frame; a chain of
@@ -417,7 +415,10 @@ struct Tweens::State {
         for (std::size_t k = 0; k < n; ++k) {
             // The objects are scattered over the heap; asking for them a few records ahead
             // hides most of the wait.
-            if (k + kPrefetchAhead < n) prefetchObject(hot[k + kPrefetchAhead].lastSeen);
+            if (k + kPrefetchAhead < n) {
+                const Hot& ahead = hot[k + kPrefetchAhead];
+                prefetchObject(ahead.lastSeen, ahead.slot);
+            }
             Hot& h = hot[k];
             if (h.phase == Phase::Running && !(h.flags & kSlowPath) && stepPlainly(h, dt)) continue;
             if (h.phase == Phase::Free || (h.flags & kChained)) continue;
