@@ -114,6 +114,21 @@ std::vector<float> gunshot(Noise& n) {
     return crack.s;
 }
 
+// A grenade: a deep noise burst that rolls off slowly, with a falling boom under it.
+std::vector<float> explosion(Noise& n) {
+    Track blast(1.8), boom(1.8);
+    blast.add(0.0, 1.8, [&](float t) { return n.next() * decay(t, 0.35f); });
+    lowPass(blast.s, 900.0f);
+    boom.add(0.0, 1.8, [&](float t) {
+        const float hz = 30.0f + 60.0f * decay(t, 0.15f);
+        return 2.0f * std::sin(kTau * hz * t) * decay(t, 0.45f);
+    });
+    for (std::size_t i = 0; i < blast.s.size(); ++i)
+        blast.s[i] += boom.s[i];
+    normalize(blast.s, 0.95f);
+    return blast.s;
+}
+
 std::vector<float> emptyClick(Noise& n) {
     Track tr(0.1);
     click(tr, n, 0.0, 2200.0f, 1.0f);
@@ -249,7 +264,8 @@ std::vector<float> levelFail() {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(SynthSound::Count)> kNames{
     "gunshot",         "empty_click", "reload",     "ready",          "glass_break", "button_click",
-    "typewriter_tick", "menu_music",  "game_music", "level_complete", "level_fail"};
+    "typewriter_tick", "menu_music",  "game_music", "level_complete", "level_fail",
+    "explosion"};
 
 }  // namespace
 
@@ -293,6 +309,9 @@ std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed) 
             break;
         case SynthSound::LevelFail:
             s = levelFail();
+            break;
+        case SynthSound::Explosion:
+            s = explosion(n);
             break;
         case SynthSound::Count:
             break;

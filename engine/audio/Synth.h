@@ -23,6 +23,7 @@ enum class SynthSound {
     GameMusic,  // loops seamlessly
     LevelComplete,
     LevelFail,
+    Explosion,
     Count
 };
 
