@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -15,8 +17,11 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
@@ -36,6 +41,8 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitStartup = 2;
+// Until the autoplay bot plays it, the demo is the first scene left to run this long.
+constexpr double kDemoSeconds = 10.0;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 extern "C" void onStopSignal(int) {
@@ -94,9 +101,50 @@ std::optional<engine::Script> readScript(const std::string& path, std::ostream& 
     return script;
 }
 
+// The windowed frame loop, until `running` says stop or the player closes the window; with
+// --screenshot the last frame is also written to a file.
+int runWindowed(engine::World& world, engine::Window& window, const Options& options,
+                const std::function<bool(long long)>& running,
+                std::chrono::steady_clock::time_point started, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::create(world, error);
+    if (!renderer) {
+        err << "bottle-range: cannot draw in this window: " << error << "\n";
+        return kExitStartup;
+    }
+    engine::FrameLoop loop(world, window,
+                           [&renderer](glm::ivec2 size) { renderer->drawFrame(size); });
+    bool saved = !options.screenshot;
+    std::string saveError;
+    long long i = 0;
+    const long long last = options.frames ? *options.frames : 1;
+    if (options.screenshot) {
+        loop.setFixedFrameTime(engine::kScriptFrameTime);
+        loop.setBeforePresent([&] {
+            if (i + 1 == last) saved = window.saveScreenshot(*options.screenshot, saveError);
+        });
+    }
+    for (; running(i) && loop.frame(); ++i) {
+        if (i == 0) {
+            // How long a player waits for the first picture; --verbose shows it.
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            engine::log::info("first frame presented " + std::to_string(ms.count()) +
+                              " ms after start");
+        }
+    }
+    if (!saved) {
+        err << "bottle-range: "
+            << (saveError.empty() ? "the window closed before the screenshot" : saveError) << "\n";
+        return kExitStartup;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
     const ParseResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         err << "bottle-range: " << parsed.error << "\n" << usageLine() << "\n";
@@ -129,6 +177,29 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!script) return kExitStartup;
     }
 
+    // The window comes first: whether there is one decides the sound backend, and its GL
+    // context must outlive every object of the world.
+    std::unique_ptr<engine::Window> window;
+    bool headless = options.headless;
+    bool demo = options.demo;
+    if (!headless) {
+        std::string why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        if (engine::Window::displayNamed()) {
+            engine::Window::Config config;
+            config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
+            window = engine::Window::open(config, why);
+        }
+        if (!window) {
+            if (options.screenshot) {
+                err << "bottle-range: --screenshot needs a window: " << why << "\n";
+                return kExitStartup;
+            }
+            err << "bottle-range: " << why << "; playing the headless demo instead\n";
+            headless = true;
+            demo = true;
+        }
+    }
+
     registerAllComponents();
 
     // Services are destroyed in reverse order after the objects, so the scenes' components can
@@ -141,9 +212,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::UiSystem::install(world);
     engine::Physics::install(world);
     engine::Tweens::install(world);
-    // No window backend exists yet, so every run is headless and keeps quiet; the sound device
-    // comes with the window.
-    engine::Audio::install(world, engine::AudioBackend::Silent);
+    // Headless runs keep quiet; a window plays on the sound device (silent when there is none).
+    engine::Audio::install(world,
+                           headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
@@ -174,17 +245,33 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     if (script) return runner.run(*script, err);
 
-    if (!options.headless) {
-        out << "bottle-range: this build has no window yet; running headless\n";
-    }
-    // Without a script the game runs until it is stopped, or for --frames frames.
+    // Without a script the game runs until it is stopped, for --frames frames, or for the
+    // demo's time.
     const StopSignals stopSignals;
-    const long long frames = options.frames ? *options.frames : (options.headless ? -1 : 600);
-    for (long long i = 0; (frames < 0 || i < frames) && !gStopRequested; ++i) {
-        world.step(engine::kScriptFrameTime);
+    const long long frames = options.frames ? *options.frames : (options.screenshot ? 1 : -1);
+    const auto running = [&](long long i) {
+        if (gStopRequested || (frames >= 0 && i >= frames)) return false;
+        // Unscaled time, so a scene that pauses the clock cannot keep the demo going for ever.
+        return !demo || world.time().unscaledTime < kDemoSeconds - 1e-6;
+    };
+    if (window) {
+        const int status = runWindowed(world, *window, options, running, started, err);
+        if (status != kExitOk) return status;
+    } else {
+        for (long long i = 0; running(i); ++i)
+            world.step(engine::kScriptFrameTime);
     }
-    out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
-        << scenes.activeScene() << "\"\n";
+    if (options.screenshot) {
+        out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
+            << " frames in scene \"" << scenes.activeScene() << "\"\n";
+    } else if (demo) {
+        out << "bottle-range: demo played scene \"" << scenes.activeScene() << "\" for "
+            << world.time().frameCount << " frames (" << world.time().unscaledTime
+            << " s of game time)\n";
+    } else {
+        out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
+            << scenes.activeScene() << "\"\n";
+    }
     return kExitOk;
 }
 

@@ -5,21 +5,27 @@
 namespace app {
 
 std::string usageLine() {
-    return "usage: bottle-range [--headless] [--script FILE] [--trace FILE] [--prefs PATH] "
-           "[--seed N] [--frames N] [--assets DIR] [--verbose] [--help] [--version]";
+    return "usage: bottle-range [--headless] [--demo] [--script FILE] [--screenshot FILE] "
+           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
+           "[--help] [--version]";
 }
 
 std::string helpText() {
     return usageLine() +
            "\n\n"
-           "Bottle Range: break the bottles before the clock or the magazine runs out.\n\n"
+           "Bottle Range: break the bottles before the clock or the magazine runs out.\n"
+           "Opens a window; where there is no display, plays the headless demo instead.\n\n"
            "  --headless       run without a window or sound, on a fixed 1/60 s clock\n"
+           "  --demo           play the first scene for 10 s of game time, then tell what\n"
+           "                   happened in one line\n"
            "  --script FILE    play the scripted input in FILE (headless); exit 0 when every\n"
            "                   expectation held, 1 when one failed, 2 for a script error\n"
            "  --trace FILE     write one JSON object per line for every scene load, button,\n"
            "                   preference, sound, toast, address, advert and log line\n"
            "  --prefs PATH     keep preferences in PATH instead of the user's data folder\n"
            "  --seed N         seed the random numbers, for reproducible runs\n"
+           "  --screenshot FILE render N frames (--frames, 1 by default) on a fixed 1/60 s\n"
+           "                   clock, write the window to FILE as a PNG and exit\n"
            "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR\n"
            "  --verbose        print every log line\n"
@@ -47,13 +53,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--verbose") {
             o.verbose = true;
-        } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets") {
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
+                   a == "--screenshot") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--script") o.script = *v;
             if (a == "--trace") o.trace = *v;
             if (a == "--prefs") o.prefs = *v;
             if (a == "--assets") o.assets = *v;
+            if (a == "--screenshot") o.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
@@ -78,6 +88,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option '" + a + "'";
             return result;
         }
+    }
+    if (o.screenshot) {
+        // A picture needs a window and at least one drawn frame.
+        if (o.headless || o.script) {
+            result.error = "--screenshot needs a window; it cannot go with --headless or --script";
+        } else if (o.frames && *o.frames == 0) {
+            result.error = "--screenshot needs at least one frame";
+        }
+        return result;
     }
     if (o.script && !o.headless) o.headless = true;  // scripts always run headless
     return result;

@@ -13,12 +13,14 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;
+    bool demo = false;  // play the demo for a few seconds and tell what happened
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
     std::optional<std::uint64_t> seed;
-    std::optional<long long> frames;  // stop after this many frames
+    std::optional<long long> frames;        // stop after this many frames
+    std::optional<std::string> screenshot;  // a PNG of the window after the last frame
 };
 
 struct ParseResult {

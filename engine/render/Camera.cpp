@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("depth", &Camera::depth);
     t.field("clearDepthOnly", &Camera::clearDepthOnly);
     t.field("background", &Camera::background);
+    t.field("cullingMask", &Camera::cullingMask);
 }
 
 Camera* Camera::main(World& world) {
@@ -85,6 +87,7 @@ void Light::describe(TypeBuilder<Light>& t) {
 void registerRenderComponents() {
     componentRegistry().add<Camera>("Camera");
     componentRegistry().add<Light>("Light");
+    componentRegistry().add<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     float depth = 0.0f;           // higher draws later, on top
     bool clearDepthOnly = false;  // draw over what earlier cameras drew (a weapon camera)
     Color background{0.2f, 0.25f, 0.3f, 1.0f};
+    int cullingMask = -1;  // bit n set: draws the meshes of layer n (the gun has its own)
 
     static void describe(TypeBuilder<Camera>& t);
 
@@ -46,7 +47,7 @@ public:
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
 };
 
-// Registers the camera and light components under the names scene files use.
+// Registers the camera, light and mesh renderer components under the names scene files use.
 void registerRenderComponents();
 
 }  // namespace engine

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "app/Options.h"
 #include "engine/log/Trace.h"
+#include "tests/support/Display.h"
 
 namespace {
 
@@ -166,6 +170,13 @@ TEST_F(AppTest, WithoutAScriptRunsTheGivenNumberOfFrames) {
     EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"TestScene\"\n");
 }
 
+TEST_F(AppTest, TheHeadlessDemoPlaysTenSecondsOfTheFirstScene) {
+    const Outcome r = runApp({"--headless", "--demo", "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "bottle-range: demo played scene \"TestScene\" for 600 frames (10 s of game time)\n");
+}
+
 TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
     ASSERT_EQ(runScript("tap Increment\ntap Increment\npref set name string Ada\n").status, 0);
     const Outcome second =
@@ -259,6 +270,73 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
             EXPECT_NE(err.find(c.err), std::string::npos) << err;
         }
     }
+}
+
+// What the executable does given `args`, in an environment adjusted by `env` (a prefix such as
+// "env -u DISPLAY").
+Outcome runBinary(const TempDir& dir, const std::string& env, const std::string& args) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " '" + BR_GAME_BINARY +
+                                "' " + args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
+                                dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw)) << raw;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("out"), dir.read("err")};
+}
+
+TEST_F(AppTest, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    const Outcome r = runBinary(dir, noDisplay, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "bottle-range: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
+              "headless demo instead\n");
+    EXPECT_NE(r.out.find("demo played scene \"TestScene\" for 600 frames"), std::string::npos)
+        << r.out;
+
+    const Outcome shot = runBinary(dir, noDisplay, "--screenshot '" + dir.file("s.png") + "'");
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_NE(shot.err.find("--screenshot needs a window: no display"), std::string::npos)
+        << shot.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.png")));
+}
+
+// The windowed game, under whatever display the test has (gl.under-xvfb gives it one).
+TEST(GlApp, AScreenshotRunWritesThePictureOfTheWindowAndExits) {
+    BR_REQUIRE_DISPLAY_OR_SKIP();
+    TempDir dir;
+    const std::string png = dir.file("shot.png");
+    const Outcome r = runBinary(dir, "", "--screenshot '" + png + "' --frames 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "bottle-range: wrote " + png + " after 3 frames in scene \"TestScene\"\n");
+
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1280) << "the default window is landscape 16:9";
+    EXPECT_EQ(rgba->h, 720);
+    // The test scene has a background, a title and buttons: something other than one flat colour
+    // shows.
+    const auto* first = static_cast<const std::uint32_t*>(rgba->pixels);
+    bool varied = false;
+    for (int y = 0; y < rgba->h && !varied; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) +
+                                                   static_cast<std::size_t>(y) * rgba->pitch);
+        for (int x = 0; x < rgba->w && !varied; ++x)
+            varied = row[x] != first[0];
+    }
+    EXPECT_TRUE(varied) << "the screenshot is one flat colour";
+    SDL_FreeSurface(rgba);
+}
+
+TEST(GlApp, AWindowedRunStopsAfterTheGivenFrames) {
+    BR_REQUIRE_DISPLAY_OR_SKIP();
+    TempDir dir;
+    const Outcome r = runApp({"--frames", "3", "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "bottle-range: stopped after 3 frames in scene \"TestScene\"\n");
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames);
+    EXPECT_FALSE(none.options.demo || none.options.screenshot);
+}
+
+TEST(Options, DemoAndScreenshot) {
+    const auto demo = app::parseOptions({"--headless", "--demo"});
+    ASSERT_EQ(demo.error, "");
+    EXPECT_TRUE(demo.options.demo);
+    EXPECT_TRUE(demo.options.headless);
+
+    const auto shot = app::parseOptions({"--screenshot", "s.png", "--frames", "5"});
+    ASSERT_EQ(shot.error, "");
+    EXPECT_EQ(shot.options.screenshot, "s.png");
+    EXPECT_EQ(shot.options.frames, 5);
+    EXPECT_FALSE(shot.options.headless);
 }
 
 TEST(Options, AScriptAlwaysRunsHeadless) {
@@ -71,6 +85,12 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
         {{"--frames", "-1"}, "--frames needs a non-negative integer, not '-1'"},
         {{"--frames", ""}, "--frames needs a non-negative integer, not ''"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", "s.png", "--headless"},
+         "--screenshot needs a window; it cannot go with --headless or --script"},
+        {{"--script", "s.txt", "--screenshot", "s.png"},
+         "--screenshot needs a window; it cannot go with --headless or --script"},
+        {{"--screenshot", "s.png", "--frames", "0"}, "--screenshot needs at least one frame"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -54,9 +55,8 @@ struct FakeAutoplay : engine::AutoplayControl {
 class ScriptRunnerTest : public testing::Test {
 protected:
     ScriptRunnerTest() {
-        engine::registerUiComponents();
-        engine::registerPrefsComponents();
-        engine::registerSceneComponents();
+        // The shipped test scene uses whatever the app offers scene files.
+        app::registerAllComponents();
         EXPECT_TRUE(scenes.loadBuildList());
         EXPECT_TRUE(scenes.loadNow("TestScene"));
     }

@@ -1,0 +1,38 @@
+#pragma once
+// Draws a world: every enabled camera in order of depth (a camera with clearDepthOnly draws
+// over what the earlier ones drew), lit by the world's lights, then the UI canvases on top.
+// Opaque meshes first, then transparent ones back to front without writing depth.
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class World;
+class Camera;
+
+class Renderer {
+public:
+    // Needs the OpenGL ES 3.0 context current on this thread. Null with `error` set when
+    // the context cannot do what the renderer needs.
+    static std::unique_ptr<Renderer> create(World& world, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws every enabled camera of the world, then the UI canvases, into the current
+    // framebuffer of `drawableSize` pixels.
+    void drawFrame(glm::ivec2 drawableSize);
+
+    // Meshes built so far; renderers with the same shape share one.
+    std::size_t meshCount() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

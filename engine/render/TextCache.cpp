@@ -1,0 +1,87 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+std::string TextCache::findFont(const char* family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return {};
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
+TextCache::TextCache(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {
+    if (TTF_Init() != 0) {
+        log::error(std::string("text cannot be drawn, SDL_ttf fails to start: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    fontPath_ = findFont("DejaVu Sans");
+    if (fontPath_.empty()) log::error("text cannot be drawn: no font found for DejaVu Sans");
+}
+
+TextCache::~TextCache() {
+    for (Entry& e : entries_)
+        deleteTexture(e.texture);
+    for (auto& [size, f] : fonts_)
+        if (f != nullptr) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (f == nullptr)
+        log::error("cannot open font '" + fontPath_ + "': " + std::string(TTF_GetError()));
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+const Texture* TextCache::get(const std::string& text, int pixelSize) {
+    if (text.empty() || !ready() || pixelSize <= 0) return nullptr;
+    // Built in place: labels are looked up every frame and should not allocate.
+    std::string& key = keyBuffer_;
+    key.clear();
+    key.append(std::to_string(pixelSize)).append(1, '\x1f').append(text);
+    if (auto it = byKey_.find(key); it != byKey_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->texture.id != 0 ? &it->second->texture : nullptr;
+    }
+    Texture texture;
+    if (TTF_Font* f = font(pixelSize)) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            texture = uploadSurface(s);
+            SDL_FreeSurface(s);
+        } else {
+            log::warn("cannot render text '" + text + "': " + std::string(TTF_GetError()));
+        }
+    }
+    if (entries_.size() >= capacity_) {
+        deleteTexture(entries_.back().texture);
+        byKey_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+    entries_.push_front(Entry{key, texture});
+    byKey_.emplace(key, entries_.begin());
+    return texture.id != 0 ? &entries_.front().texture : nullptr;
+}
+
+}  // namespace engine

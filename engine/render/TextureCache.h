@@ -1,0 +1,44 @@
+#pragma once
+// GPU textures: pictures loaded from the asset folder (PNG and whatever SDL_image reads), cached
+// by path, and a plain white texel for untextured drawing. Needs a current GL context for its
+// whole life.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct Texture {
+    unsigned int id = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Uploads a surface of any format as an RGBA texture, its first row at v = 0. Returns a texture
+// with id 0 (and logs) when it cannot be converted.
+Texture uploadSurface(SDL_Surface* surface);
+void deleteTexture(Texture& texture);
+
+class TextureCache {
+public:
+    explicit TextureCache(std::string assetDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture at `path` inside the asset folder. A file that does not load is logged once
+    // and answered with null ever after.
+    const Texture* get(const std::string& path);
+    const Texture& white() const { return white_; }
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::string assetDir_;
+    std::unordered_map<std::string, Texture> textures_;  // id 0 marks a file that failed
+    Texture white_;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    // Pixels, origin top left, to clip space.
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+    outColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
+// The same walk as the UI system's touch order, so what is drawn on top is what takes touches.
+void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* c = object.getComponent<Canvas>(); c != nullptr && c->isActiveAndEnabled()) {
+        if (object.parent() == nullptr ||
+            object.parent()->getComponentInParent<Canvas>() == nullptr) {
+            out.push_back(c);
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        collectCanvases(object.child(i), out);
+}
+
+template <class Fn>
+void walkSubtree(GameObject& object, const Fn& fn) {
+    if (!object.activeInHierarchy()) return;
+    fn(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        walkSubtree(object.child(i), fn);
+}
+
+}  // namespace
+
+std::unique_ptr<UiRenderer> UiRenderer::create(TextureCache& textures, std::string& error) {
+    auto shader = Shader::create(kVertex, kFragment, error);
+    if (!shader) return nullptr;
+    return std::unique_ptr<UiRenderer>(new UiRenderer(textures, std::move(shader)));
+}
+
+UiRenderer::UiRenderer(TextureCache& textures, std::unique_ptr<Shader> shader)
+    : textures_(textures), text_(std::make_unique<TextCache>()), shader_(std::move(shader)) {
+    screenUniform_ = shader_->uniform("uScreen");
+    colorUniform_ = shader_->uniform("uColor");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+}
+
+void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
+    if (screenSize.x <= 0 || screenSize.y <= 0) return;
+    std::vector<Canvas*>& canvases = canvases_;
+    canvases.clear();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        collectCanvases(world.root(i), canvases);
+    if (canvases.empty()) return;
+    // Stable, and in place: std::stable_sort may allocate a buffer every frame. There are few.
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
+    }
+
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(shader_->id());
+    glUniform2f(screenUniform_, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const glm::vec2 screen{screenSize};
+    for (Canvas* c : canvases)
+        walkSubtree(c->gameObject(), [&](GameObject& o) { drawElement(o, screen); });
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::drawElement(GameObject& object, glm::vec2 screen) {
+    const auto* rt = object.getComponent<RectTransform>();
+    if (rt == nullptr) return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.component(i);
+        if (auto* image = dynamic_cast<Image*>(&c)) {
+            if (image->isVisible()) drawImage(*image, rt->screenRect(screen));
+        } else if (auto* text = dynamic_cast<Text*>(&c)) {
+            if (!text->isVisible() || text->text.empty()) continue;
+            const Canvas* canvas = rt->canvas();
+            drawText(*text, rt->screenRect(screen), canvas ? canvas->scaleFactor(screen) : 1.0f);
+        }
+    }
+}
+
+void UiRenderer::drawImage(const Image& image, const UiRect& rect) {
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (rect.empty() || fill <= 0.0f) return;
+    const Texture* t = image.sprite.empty() ? nullptr : textures_.get(image.sprite);
+    UiRect filled = rect;
+    filled.size.x *= fill;
+    drawQuad(filled, {fill, 1.0f}, t ? t->id : textures_.white().id, image.color);
+}
+
+void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const Texture* t = text_->get(text.text, pixelSize);
+    if (t == nullptr) return;
+    const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
+    const int anchor = static_cast<int>(text.alignment);
+    const float fx = static_cast<float>(anchor % 3) * 0.5f;  // left, centre, right
+    const float fy = static_cast<float>(anchor / 3) * 0.5f;  // upper, middle, lower
+    UiRect r;
+    // Whole pixels keep the glyphs sharp.
+    r.min = glm::round(rect.min + (rect.size - size) * glm::vec2{fx, fy});
+    r.size = size;
+    drawQuad(r, {1.0f, 1.0f}, t->id, text.color);
+}
+
+void UiRenderer::drawQuad(const UiRect& rect, glm::vec2 uvMax, unsigned int texture,
+                          const Color& color) {
+    const glm::vec2 a = rect.min, b = rect.max();
+    const float v[16] = {a.x, a.y, 0.0f, 0.0f,    b.x, a.y, uvMax.x, 0.0f,
+                         a.x, b.y, 0.0f, uvMax.y, b.x, b.y, uvMax.x, uvMax.y};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform4f(colorUniform_, color.r, color.g, color.b, color.a);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+// The renderer draws what the cameras see, in their order, lit by the lights, with glass blended
+// over what lies behind it and the UI on top. Checked by reading back pixels of small frames.
+
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GlTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/Display.h"
+
+namespace {
+
+using engine::Color;
+using engine::MeshRenderer;
+using engine::MeshShape;
+using Pixel = std::array<int, 4>;
+
+constexpr glm::ivec2 kSize{96, 64};
+const Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+class GlRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BR_REQUIRE_DISPLAY_OR_SKIP();
+        gl_ = std::make_unique<render_test::GlContext>(kSize.x, kSize.y);
+        ASSERT_TRUE(gl_->ok()) << gl_->error();
+    }
+
+    engine::Camera& camera(const char* name = "Camera", glm::vec3 at = {0, 0, 0}) {
+        auto& cam = world_.createObject(name).addComponent<engine::Camera>();
+        cam.transform().setPosition(at);
+        cam.background = kBackground;
+        return cam;
+    }
+
+    MeshRenderer& prop(MeshShape shape, glm::vec3 at, Color color) {
+        auto& r = world_.createObject("Prop").addComponent<MeshRenderer>();
+        r.shape = shape;
+        r.color = color;
+        r.transform().setPosition(at);
+        return r;
+    }
+
+    // A directional light shining straight ahead, onto the faces the camera sees.
+    engine::Light& frontLight() {
+        auto& l = world_.createObject("Sun").addComponent<engine::Light>();
+        l.intensity = 1.0f;
+        return l;
+    }
+
+    engine::GameObject& canvas(int sortOrder = 0) {
+        auto& o = world_.createObject("Canvas");
+        o.addComponent<engine::Canvas>().sortOrder = sortOrder;
+        return o;
+    }
+
+    // An element spanning the anchors' fraction of the screen.
+    engine::GameObject& element(engine::GameObject& parent, glm::vec2 anchorMin,
+                                glm::vec2 anchorMax) {
+        auto& o = world_.createObject("Element", &parent);
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.anchorMin = anchorMin;
+        rt.anchorMax = anchorMax;
+        rt.size = {0.0f, 0.0f};
+        return o;
+    }
+
+    Pixel draw(glm::ivec2 at = kSize / 2) {
+        render();
+        return gl_->pixel(at.x, at.y);
+    }
+
+    void render() {
+        if (!renderer_) {
+            std::string error;
+            renderer_ = engine::Renderer::create(world_, error);
+            ASSERT_NE(renderer_, nullptr) << error;
+        }
+        renderer_->drawFrame(kSize);
+    }
+
+    std::unique_ptr<render_test::GlContext> gl_;
+    engine::World world_;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+TEST_F(GlRenderer, DrawsWhatIsInFrontOfTheCameraAndNothingBehindIt) {
+    camera();
+    auto& front = prop(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1});
+    front.emissive = {1, 0, 0, 1};
+    auto& behind = prop(MeshShape::Box, {0, 0, -5}, {0, 1, 0, 1});
+    behind.emissive = {0, 1, 0, 1};
+    EXPECT_EQ(draw(), (Pixel{255, 0, 0, 255}));
+    front.gameObject().setActive(false);
+    EXPECT_EQ(draw(), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(GlRenderer, EveryShapeShowsItsOutsideAndHidesItsInside) {
+    struct Case {
+        MeshShape shape;
+    } cases[] = {{MeshShape::Box},     {MeshShape::Sphere}, {MeshShape::Cylinder},
+                 {MeshShape::Capsule}, {MeshShape::Plane},  {MeshShape::Lathe}};
+    auto& cam = camera();
+    auto& r = prop(MeshShape::Box, {0, 0, 0}, {0, 0, 0, 1});
+    r.emissive = {0, 0, 1, 1};
+    r.size = {2, 2, 2};
+    r.radius = 1.0f;
+    r.height = 2.0f;
+    r.profile = {{0.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 0.5f}, {0.3f, 1.0f}, {0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        r.shape = c.shape;
+        // From above and in front; a plane faces up.
+        cam.transform().setPosition({0, 3, -3});
+        cam.transform().lookAt({0, 0, 0});
+        EXPECT_EQ(draw()[2], 255);
+        // From the middle every face is a back face, which is culled.
+        if (c.shape != MeshShape::Plane) {
+            cam.transform().setPosition({0, 0, 0});
+            cam.transform().lookAt({0, 0, 1});
+            EXPECT_EQ(draw()[2], 0);
+        }
+    }
+}
+
+TEST_F(GlRenderer, EqualShapesShareAMeshAndAnEditedShapeDrawsItsNewGeometry) {
+    camera();
+    auto& a = prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1});
+    a.emissive = {1, 0, 0, 1};
+    a.size = {0.2f, 0.2f, 0.2f};
+    prop(MeshShape::Box, {-1, 0, 5}, {0, 0, 0, 1}).size = {0.2f, 0.2f, 0.2f};
+    render();
+    EXPECT_EQ(renderer_->meshCount(), 1u);
+    // Only the box's edge is off centre: grow it and the centre's neighbour turns red.
+    const glm::ivec2 beside = kSize / 2 + glm::ivec2{8, 0};
+    EXPECT_EQ(draw(beside)[0], 0);
+    a.size = {2, 2, 2};
+    EXPECT_EQ(draw(beside)[0], 255);
+    EXPECT_EQ(renderer_->meshCount(), 2u);
+}
+
+TEST_F(GlRenderer, LightsBrightenWhatTheyReach) {
+    struct Case {
+        const char* what;
+        engine::LightType type;
+        glm::vec3 position, euler;
+        float range;
+        int minRed, maxRed;
+    };
+    const Case cases[] = {
+        {"shining onto the face", engine::LightType::Directional, {}, {0, 0, 0}, 10, 250, 255},
+        {"shining from behind the box",
+         engine::LightType::Directional,
+         {},
+         {0, 180, 0},
+         10,
+         50,
+         80},
+        {"point light in range", engine::LightType::Point, {0, 0, 3}, {}, 10, 120, 255},
+        {"point light out of range", engine::LightType::Point, {0, 0, -20}, {}, 5, 50, 80},
+    };
+    camera();
+    prop(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1});
+    EXPECT_NEAR(draw()[0], 64, 6) << "ambient only";
+    auto& light = world_.createObject("Light").addComponent<engine::Light>();
+    for (const Case& c : cases) {
+        light.type = c.type;
+        light.range = c.range;
+        light.transform().setPosition(c.position);
+        light.transform().setEulerAngles(c.euler);
+        const Pixel p = draw();
+        EXPECT_GE(p[0], c.minRed) << c.what;
+        EXPECT_LE(p[0], c.maxRed) << c.what;
+        EXPECT_EQ(p[1], 0) << c.what;
+    }
+}
+
+TEST_F(GlRenderer, GlassBlendsOverWhatIsBehindItWhicheverWasCreatedFirst) {
+    camera();
+    frontLight();
+    auto& glass = prop(MeshShape::Box, {0, 0, 3}, {0, 0, 1, 0.5f});
+    glass.transparent = true;
+    prop(MeshShape::Box, {0, 0, 6}, {1, 0, 0, 1});
+    const Pixel p = draw();
+    EXPECT_GT(p[0], 60);
+    EXPECT_GT(p[2], 60);
+}
+
+TEST_F(GlRenderer, WeaponCameraDrawsItsLayerOverTheSceneInDepthOrder) {
+    // Created first, so only its depth puts it last.
+    auto& weapon = camera("Weapon");
+    weapon.depth = 1.0f;
+    weapon.clearDepthOnly = true;
+    weapon.cullingMask = 1 << 1;
+    weapon.fieldOfView = 40.0f;
+    auto& scene = camera("Main");
+    scene.cullingMask = 1 << 0;
+    prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1}).emissive = {1, 0, 0, 1};
+    // Further away than the wall, yet on top of it.
+    auto& gun = prop(MeshShape::Box, {0, 0, 8}, {0, 0, 0, 1});
+    gun.emissive = {0, 1, 0, 1};
+    gun.layer = 1;
+    EXPECT_EQ(draw(), (Pixel{0, 255, 0, 255}));
+    weapon.setEnabled(false);
+    EXPECT_EQ(draw(), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(GlRenderer, DrawsImagesOverTheSceneFilledAndInSortOrder) {
+    camera();
+    prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1}).emissive = {1, 0, 0, 1};
+    auto& low = canvas(1);
+    auto& high = canvas(0);
+    // The left half, filled to half its width.
+    auto& fill = element(low, {0, 0}, {0.5f, 1}).addComponent<engine::Image>();
+    fill.color = {0, 1, 0, 1};
+    fill.fillAmount = 0.5f;
+    // Drawn first despite coming later in the tree: the top right quarter.
+    element(high, {0.5f, 0.5f}, {1, 1}).addComponent<engine::Image>().color = {0, 0, 1, 1};
+    element(low, {0.75f, 0.5f}, {1, 1}).addComponent<engine::Image>().color = {1, 1, 1, 0.5f};
+    render();
+    EXPECT_EQ(gl_->pixel(5, 32), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(gl_->pixel(40, 32)[1], 0) << "past the fill";
+    EXPECT_EQ(gl_->pixel(48, 32), (Pixel{255, 0, 0, 255})) << "the scene under no image";
+    EXPECT_EQ(gl_->pixel(60, 10), (Pixel{0, 0, 255, 255}));
+    const Pixel blended = gl_->pixel(90, 10);
+    EXPECT_NEAR(blended[0], 128, 2);
+    EXPECT_NEAR(blended[2], 255, 2);
+}
+
+TEST_F(GlRenderer, DrawsTextInsideItsRectAtItsAlignment) {
+    camera();
+    auto& c = canvas();
+    auto& label = element(c, {0, 0}, {1, 1}).addComponent<engine::Text>();
+    label.text = "Hi";
+    label.fontSize = 240;  // 20 pixels on this small screen
+    label.color = {1, 1, 0, 1};
+    auto litBounds = [&] {
+        render();
+        glm::ivec2 lo{kSize}, hi{-1};
+        for (int y = 0; y < kSize.y; ++y) {
+            for (int x = 0; x < kSize.x; ++x) {
+                if (gl_->pixel(x, y)[0] > 128) {
+                    lo = glm::min(lo, glm::ivec2{x, y});
+                    hi = glm::max(hi, glm::ivec2{x, y});
+                }
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    label.alignment = engine::TextAnchor::UpperLeft;
+    auto [lo, hi] = litBounds();
+    ASSERT_GE(hi.x, 0) << "nothing drawn";
+    EXPECT_LT(hi.x, kSize.x / 2);
+    EXPECT_LT(hi.y, kSize.y / 2);
+    label.alignment = engine::TextAnchor::LowerRight;
+    std::tie(lo, hi) = litBounds();
+    EXPECT_GT(lo.x, kSize.x / 2);
+    EXPECT_GT(lo.y, kSize.y / 2);
+    label.color.a = 0.0f;
+    std::tie(lo, hi) = litBounds();
+    EXPECT_LT(hi.x, 0) << "invisible text drew";
+}
+
+TEST(Renderer, RefusesToStartWithoutAContext) {
+    engine::World world;
+    std::string error;
+    EXPECT_EQ(engine::Renderer::create(world, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
