@@ -12,6 +12,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -43,27 +44,6 @@ void main() {
     outColor = texture(uTexture, vUv) * uColor;
 }
 )";
-
-// The same walk as the UI system's touch order, so what is drawn on top is what takes touches.
-void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* c = object.getComponent<Canvas>(); c != nullptr && c->isActiveAndEnabled()) {
-        if (object.parent() == nullptr ||
-            object.parent()->getComponentInParent<Canvas>() == nullptr) {
-            out.push_back(c);
-        }
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        collectCanvases(object.child(i), out);
-}
-
-template <class Fn>
-void walkSubtree(GameObject& object, const Fn& fn) {
-    if (!object.activeInHierarchy()) return;
-    fn(object);
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        walkSubtree(object.child(i), fn);
-}
 
 }  // namespace
 
@@ -97,16 +77,8 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     if (screenSize.x <= 0 || screenSize.y <= 0) return;
-    std::vector<Canvas*>& canvases = canvases_;
-    canvases.clear();
-    for (std::size_t i = 0; i < world.rootCount(); ++i)
-        collectCanvases(world.root(i), canvases);
-    if (canvases.empty()) return;
-    // Stable, and in place: std::stable_sort may allocate a buffer every frame. There are few.
-    for (std::size_t i = 1; i < canvases.size(); ++i) {
-        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j)
-            std::swap(canvases[j - 1], canvases[j]);
-    }
+    collectCanvasesInDrawOrder(world, canvases_);
+    if (canvases_.empty()) return;
 
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
@@ -120,8 +92,8 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const glm::vec2 screen{screenSize};
-    for (Canvas* c : canvases)
-        walkSubtree(c->gameObject(), [&](GameObject& o) { drawElement(o, screen); });
+    for (Canvas* c : canvases_)
+        walkActiveSubtree(c->gameObject(), [&](GameObject& o) { drawElement(o, screen); });
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

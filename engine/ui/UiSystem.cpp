@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -17,26 +18,6 @@
 namespace engine {
 
 namespace {
-
-void walkSubtree(GameObject& object, const std::function<void(GameObject&)>& fn) {
-    if (!object.activeInHierarchy()) return;
-    fn(object);
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        walkSubtree(object.child(i), fn);
-}
-
-void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* c = object.getComponent<Canvas>(); c != nullptr && c->isActiveAndEnabled()) {
-        // A canvas inside another is part of the outer one's tree walk.
-        if (object.parent() == nullptr ||
-            object.parent()->getComponentInParent<Canvas>() == nullptr) {
-            out.push_back(c);
-        }
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        collectCanvases(object.child(i), out);
-}
 
 bool hasPointerHandler(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
@@ -89,12 +70,7 @@ glm::vec2 UiSystem::screenSize() const {
 
 void UiSystem::forEachInDrawOrder(const std::function<void(GameObject&)>& fn) const {
     std::vector<Canvas*> canvases;
-    for (std::size_t i = 0; i < world_.rootCount(); ++i)
-        collectCanvases(world_.root(i), canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : canvases)
-        walkSubtree(c->gameObject(), fn);
+    engine::forEachInDrawOrder(world_, canvases, fn);
 }
 
 UiRect UiSystem::screenRectOf(const GameObject& element) const {

@@ -3,7 +3,7 @@
 // input service, it runs in the same input phase of every frame, right after input has applied
 // its events.
 //
-// Draw order, which is also touch order: canvases by sortOrder, then in tree order; inside a
+// Draw order (DrawOrder.h), which is also touch order: canvases by sortOrder, then tree order; in a
 // canvas, later elements (depth first, later siblings) lie above earlier ones. A touch goes to
 // the topmost visible raycast-target graphic under it, then to the nearest object upwards from
 // that graphic with a pointer handler (a button, a text input, ...; see PointerHandler.h).
