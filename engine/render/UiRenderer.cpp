@@ -104,23 +104,31 @@ void UiRenderer::drawElement(GameObject& object, glm::vec2 screen) {
     if (rt == nullptr) return;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.component(i);
+        const Canvas* canvas = rt->canvas();
+        const float scale = canvas ? canvas->scaleFactor(screen) : 1.0f;
         if (auto* image = dynamic_cast<Image*>(&c)) {
-            if (image->isVisible()) drawImage(*image, rt->screenRect(screen));
+            if (image->isVisible()) drawImage(*image, rt->screenRect(screen), scale);
         } else if (auto* text = dynamic_cast<Text*>(&c)) {
             if (!text->isVisible() || text->text.empty()) continue;
-            const Canvas* canvas = rt->canvas();
-            drawText(*text, rt->screenRect(screen), canvas ? canvas->scaleFactor(screen) : 1.0f);
+            drawText(*text, rt->screenRect(screen), scale);
         }
     }
 }
 
-void UiRenderer::drawImage(const Image& image, const UiRect& rect) {
+void UiRenderer::drawImage(const Image& image, const UiRect& rect, float scale) {
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (rect.empty() || fill <= 0.0f) return;
     const Texture* t = image.sprite.empty() ? nullptr : textures_.get(image.sprite);
+    if (t != nullptr && image.isSliced()) {
+        // Panels are drawn whole; filling is for bars, which are not sliced.
+        const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
+        for (const ImagePiece& p : nineSlice(rect, size, image.border(), scale))
+            drawQuad(p.rect, p.uvMin, p.uvMax, t->id, image.color);
+        return;
+    }
     UiRect filled = rect;
     filled.size.x *= fill;
-    drawQuad(filled, {fill, 1.0f}, t ? t->id : textures_.white().id, image.color);
+    drawQuad(filled, {0.0f, 0.0f}, {fill, 1.0f}, t ? t->id : textures_.white().id, image.color);
 }
 
 void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
@@ -135,14 +143,14 @@ void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
     // Whole pixels keep the glyphs sharp.
     r.min = glm::round(rect.min + (rect.size - size) * glm::vec2{fx, fy});
     r.size = size;
-    drawQuad(r, {1.0f, 1.0f}, t->id, text.color);
+    drawQuad(r, {0.0f, 0.0f}, {1.0f, 1.0f}, t->id, text.color);
 }
 
-void UiRenderer::drawQuad(const UiRect& rect, glm::vec2 uvMax, unsigned int texture,
-                          const Color& color) {
+void UiRenderer::drawQuad(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uvMax,
+                          unsigned int texture, const Color& color) {
     const glm::vec2 a = rect.min, b = rect.max();
-    const float v[16] = {a.x, a.y, 0.0f, 0.0f,    b.x, a.y, uvMax.x, 0.0f,
-                         a.x, b.y, 0.0f, uvMax.y, b.x, b.y, uvMax.x, uvMax.y};
+    const float v[16] = {a.x, a.y, uvMin.x, uvMin.y, b.x, a.y, uvMax.x, uvMin.y,
+                         a.x, b.y, uvMin.x, uvMax.y, b.x, b.y, uvMax.x, uvMax.y};
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(colorUniform_, color.r, color.g, color.b, color.a);

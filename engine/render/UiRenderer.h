@@ -37,10 +37,11 @@ public:
 private:
     UiRenderer(TextureCache& textures, std::unique_ptr<Shader> shader);
     void drawElement(GameObject& object, glm::vec2 screen);
-    void drawImage(const Image& image, const UiRect& rect);
+    void drawImage(const Image& image, const UiRect& rect, float scale);
     void drawText(const Text& text, const UiRect& rect, float scale);
     // A textured quad: `rect` in screen pixels, `uvMax` the far corner of the texture used.
-    void drawQuad(const UiRect& rect, glm::vec2 uvMax, unsigned int texture, const Color& color);
+    void drawQuad(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, unsigned int texture,
+                  const Color& color);
 
     TextureCache& textures_;
     std::unique_ptr<TextCache> text_;
