@@ -145,31 +145,53 @@ void TweenHandler::startFade(float from, float to, float time, float delay, cons
     tweens->valueTo(gameObject(), from, to, fade);
 }
 
-void TweenHandler::Call_Anim() {
+void TweenHandler::startSlide(glm::vec2 to, float delay) {
+    engine::Tweens* tweens = tweensOf(*this);
+    if (tweens == nullptr || m_SlideFrom == e_SlideFrom::None) return;
+    engine::TweenParams slide;
+    slide.time = mf_Time;
+    slide.delay = delay;
+    slide.ease = effectType;
+    slide.loop = loopType;
+    slide.onUpdate = "MoveToObj";
+    slide.onUpdateTarget = &gameObject();
+    tweens->valueTo(gameObject(), anchoredPosition(), to, slide);
+}
+
+void TweenHandler::startScale(glm::vec3 to, float time, engine::Ease ease, float delay) {
     engine::Tweens* tweens = tweensOf(*this);
     if (tweens == nullptr) return;
-    engine::GameObject& self = gameObject();
-    engine::TweenParams p;
-    p.time = mf_Time;
-    p.delay = mf_Delay;
-    p.ease = effectType;
-    p.loop = loopType;
+    engine::TweenParams scale;
+    scale.time = time;
+    scale.delay = delay;
+    scale.ease = ease;
+    scale.loop = loopType;
+    scale.local = true;
+    tweens->scaleTo(gameObject(), to, scale);
+}
 
+void TweenHandler::startFill(float from, float to, float delay) {
+    engine::Tweens* tweens = tweensOf(*this);
+    if (tweens == nullptr) return;
+    engine::TweenParams fill;
+    fill.time = mf_Time;
+    fill.delay = delay;
+    fill.ease = effectType;
+    fill.loop = loopType;
+    fill.onUpdate = "ChangeVal";
+    fill.onUpdateTarget = &gameObject();
+    tweens->valueTo(gameObject(), from, to, fill);
+}
+
+void TweenHandler::Call_Anim() {
+    if (tweensOf(*this) == nullptr) return;
     switch (m_EffectType) {
         case e_EffectType::Slide:
-            if (m_SlideFrom != e_SlideFrom::None) {
-                engine::TweenParams slide = p;
-                slide.onUpdate = "MoveToObj";
-                slide.onUpdateTarget = &self;
-                tweens->valueTo(self, anchoredPosition(), mv_PosVec, slide);
-            }
+            startSlide(mv_PosVec, mf_Delay);
             break;
-        case e_EffectType::Scale: {
-            engine::TweenParams scale = p;
-            scale.local = true;
-            tweens->scaleTo(self, glm::vec3(1.0f), scale);
+        case e_EffectType::Scale:
+            startScale(glm::vec3(1.0f), mf_Time, effectType, mf_Delay);
             break;
-        }
         case e_EffectType::AlphaFade:
             if (mb_IsText) {
                 startFade(textAlpha(), mf_AlphaVal, mf_Time - kFadeLead, mf_Delay, "TextFade",
@@ -179,13 +201,9 @@ void TweenHandler::Call_Anim() {
                           "OnSpriteFadeComplete");
             }
             break;
-        case e_EffectType::ImageFill: {
-            engine::TweenParams fill = p;
-            fill.onUpdate = "ChangeVal";
-            fill.onUpdateTarget = &self;
-            tweens->valueTo(self, 0.0f, mf_FillVal, fill);
+        case e_EffectType::ImageFill:
+            startFill(0.0f, mf_FillVal, mf_Delay);
             break;
-        }
     }
     if (mb_WithAlphaFade) {
         startFade(imageAlpha(), mf_AlphaVal, mf_Time - kFadeLead, mf_Delay, "SpriteFade",
@@ -196,33 +214,16 @@ void TweenHandler::Call_Anim() {
     }
 }
 
+// Hiding never waits.
 void TweenHandler::Reverse_Anim() {
-    engine::Tweens* tweens = tweensOf(*this);
-    if (tweens == nullptr) return;
-    engine::GameObject& self = gameObject();
-    // Hiding never waits.
-    engine::TweenParams p;
-    p.time = mf_Time;
-    p.ease = effectType;
-    p.loop = loopType;
-
+    if (tweensOf(*this) == nullptr) return;
     switch (m_EffectType) {
         case e_EffectType::Slide:
-            if (m_SlideFrom != e_SlideFrom::None) {
-                engine::TweenParams slide = p;
-                slide.onUpdate = "MoveToObj";
-                slide.onUpdateTarget = &self;
-                tweens->valueTo(self, anchoredPosition(), hiddenPosition(), slide);
-            }
+            startSlide(hiddenPosition(), 0.0f);
             break;
-        case e_EffectType::Scale: {
-            engine::TweenParams scale = p;
-            scale.local = true;
-            scale.time = kScaleOutTime;
-            scale.ease = engine::Ease::Linear;
-            tweens->scaleTo(self, glm::vec3(0.0f, 0.0f, 1.0f), scale);
+        case e_EffectType::Scale:
+            startScale(glm::vec3(0.0f, 0.0f, 1.0f), kScaleOutTime, engine::Ease::Linear, 0.0f);
             break;
-        }
         case e_EffectType::AlphaFade:
             if (mb_IsText) {
                 startFade(textAlpha(), 0.0f, mf_Time, 0.0f, "TextFade",
@@ -232,13 +233,9 @@ void TweenHandler::Reverse_Anim() {
                           "OnSpriteFadeReverseComplete");
             }
             break;
-        case e_EffectType::ImageFill: {
-            engine::TweenParams fill = p;
-            fill.onUpdate = "ChangeVal";
-            fill.onUpdateTarget = &self;
-            tweens->valueTo(self, mf_FillVal, 0.0f, fill);
+        case e_EffectType::ImageFill:
+            startFill(mf_FillVal, 0.0f, 0.0f);
             break;
-        }
     }
     if (mb_WithAlphaFade) {
         startFade(imageAlpha(), mc_Originalcolor.a, mf_Time, 0.0f, "SpriteFade",

@@ -8,6 +8,7 @@
 #include <array>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -68,6 +69,10 @@ private:
     // A value tween of an alpha, reported to `onUpdate` and ended by `onComplete` (no loop).
     void startFade(float from, float to, float time, float delay, const char* onUpdate,
                    const char* onComplete);
+    // The element's own slide, scale and fill tweens, in its time, ease and loop type.
+    void startSlide(glm::vec2 to, float delay);
+    void startScale(glm::vec3 to, float time, engine::Ease ease, float delay);
+    void startFill(float from, float to, float delay);
     glm::vec2 hiddenPosition() const;
     glm::vec2 anchoredPosition() const;
     engine::Image* image() const;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -20,52 +19,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 namespace {
 
 constexpr int kProps = 300;
 constexpr int kWidth = 1280, kHeight = 720;
-
-struct Offscreen {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GLuint fbo = 0, rbo[2] = {0, 0};
-
-    bool open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("bench", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context == nullptr) {
-            error = SDL_GetError();
-            return false;
-        }
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(2, rbo);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
-        return true;
-    }
-    ~Offscreen() {
-        if (context != nullptr) {
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteRenderbuffers(2, rbo);
-            SDL_GL_DeleteContext(context);
-        }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
 
 void buildScene(engine::World& world) {
     auto& cam = world.createObject("Main Camera").addComponent<engine::Camera>();
@@ -127,12 +86,13 @@ void BM_RenderFrame300Props(benchmark::State& state) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    Offscreen gl;
-    std::string error;
-    if (!gl.open(error)) {
-        state.SkipWithError(("no GL ES 3.0 context: " + error).c_str());
+    // The drawing tests' hidden window and offscreen framebuffer.
+    render_test::GlContext gl(kWidth, kHeight);
+    if (!gl.ok()) {
+        state.SkipWithError(("no GL ES 3.0 context: " + gl.error()).c_str());
         return;
     }
+    std::string error;
     engine::World world;
     buildScene(world);
     auto renderer = engine::Renderer::create(world, error);
