@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
@@ -112,8 +114,22 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
         err << "bottle-range: cannot draw in this window: " << error << "\n";
         return kExitStartup;
     }
-    engine::FrameLoop loop(world, window,
-                           [&renderer](glm::ivec2 size) { renderer->drawFrame(size); });
+    std::unique_ptr<engine::OverlayRenderer> overlayRenderer =
+        engine::OverlayRenderer::create(error);
+    if (!overlayRenderer) {
+        err << "bottle-range: cannot draw in this window: " << error << "\n";
+        return kExitStartup;
+    }
+    // An advert covers the frozen frame, drawn fresh each frame under it.
+    engine::Overlay overlay;
+    engine::FrameLoop loop(world, window, [&](glm::ivec2 size) {
+        renderer->drawFrame(size);
+        const engine::Ads* ads = engine::Ads::find(world);
+        if (ads == nullptr || !ads->isShowing()) return;
+        overlay.clear();
+        ads->drawShown(size, overlay);
+        overlayRenderer->draw(overlay, size);
+    });
     bool saved = !options.screenshot;
     std::string saveError;
     long long i = 0;
@@ -216,6 +232,10 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     engine::Audio::install(world,
                            headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device);
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
+    // Adverts are shown as cards only where a frame loop can show and close them; headless
+    // runs and scripts (which step the world themselves) answer from HeadlessAdAnswers.
+    engine::HouseAds::install(world, headless || script ? engine::AdPresentation::Headless
+                                                        : engine::AdPresentation::Card);
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {

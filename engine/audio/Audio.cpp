@@ -87,6 +87,7 @@ Audio::VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, VoiceSettings 
     settings.pitch = safePitch(settings.pitch);
     Voice v{nextVoiceId(), std::move(clip), std::move(settings)};
     if (out_) v.source = out_->start(v.clip, gainOf(v.settings), v.settings.pitch, v.settings.loop);
+    if (out_ && suspended_) out_->setPaused(v.source, true);
     traceVoice(v, "started");
     voices_.push_back(std::move(v));
     return voices_.back().id;
@@ -163,7 +164,16 @@ void Audio::setPaused(VoiceId voice, bool paused) {
     Voice* v = findVoice(voice);
     if (v == nullptr || v->paused == paused) return;
     v->paused = paused;
-    if (out_) out_->setPaused(v->source, paused);
+    if (out_ && !suspended_) out_->setPaused(v->source, paused);
+}
+
+void Audio::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (!out_) return;
+    for (const Voice& v : voices_) {
+        if (!v.paused) out_->setPaused(v.source, suspended);
+    }
 }
 
 void Audio::setOwnerPaused(OwnerId owner, bool paused) {
@@ -209,6 +219,7 @@ int Audio::mixSampleRate() const {
 
 void Audio::advance(double realSeconds) {
     if (out_) out_->render(realSeconds);
+    if (suspended_) return;
     bool ended = false;
     for (Voice& v : voices_) {
         if (v.paused) continue;

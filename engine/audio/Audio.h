@@ -72,6 +72,11 @@ public:
 
     void setPaused(VoiceId voice, bool paused);
     void setOwnerPaused(OwnerId owner, bool paused);
+    // Holds every voice where it is while something covers the game (an advert), and lets them
+    // go on after; voices started meanwhile wait too. A voice's own pause is kept apart: one
+    // paused before stays paused after.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return suspended_; }
     void setLoop(VoiceId voice, bool loop);
     // The owner's volume and pitch reach all its voices; a voice keeps its own scale on top.
     void setOwnerVolume(OwnerId owner, float volume);
@@ -105,6 +110,7 @@ private:
     AudioBackend backend_;
     std::unique_ptr<AlOutput> out_;
     float masterVolume_ = 1.0f;
+    bool suspended_ = false;
     std::vector<Voice> voices_;
 };
 

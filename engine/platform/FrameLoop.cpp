@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/ads/Ads.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -17,15 +19,61 @@ FrameLoop::FrameLoop(World& world, Window& window, DrawFn draw)
     translator_.setSizes(window_.size(), window_.drawableSize());
 }
 
-void FrameLoop::pumpEvents() {
+void FrameLoop::pumpEvents(Ads* covering) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // Asked per event: once a press closes the advert, the rest belongs to the game again.
+        if (covering != nullptr && covering->isShowing() && toAdvert(event, *covering)) continue;
         const WindowRequest r = translator_.handle(event);
         if (r.quit) quit_ = true;
         if (r.focusLost) world_.setFocus(false);
         if (r.focusGained) world_.setFocus(true);
         if (r.resized) translator_.setSizes(window_.size(), window_.drawableSize());
     }
+}
+
+bool FrameLoop::toAdvert(const SDL_Event& event, Ads& ads) {
+    const glm::ivec2 drawable = window_.drawableSize();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return true;
+            const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(glm::max(window_.size(), 1));
+            ads.pressShown(glm::vec2(event.button.x, event.button.y) * scale, drawable);
+            return true;
+        }
+        case SDL_FINGERDOWN:
+            if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+                ads.pressShown(glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable),
+                               drawable);
+            }
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                ads.backShown();
+            return true;
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FrameLoop::setCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    // Whatever the player held when the advert came up is let go, as on a focus loss: its
+    // release goes to the advert, and the game must not wait for it for ever.
+    if (covered) translator_.reset();
+    if (Audio* audio = Audio::find(world_)) audio->setSuspended(covered);
 }
 
 float FrameLoop::frameTime() {
@@ -40,9 +88,17 @@ float FrameLoop::frameTime() {
 }
 
 bool FrameLoop::frame() {
-    pumpEvents();
+    Ads* ads = Ads::find(world_);
+    setCovered(ads != nullptr && ads->isShowing());
+    pumpEvents(covered_ ? ads : nullptr);
     if (quit_) return false;
-    world_.step(frameTime());
+    // Measured every frame, covered or not, so the first frame after an advert is a short one.
+    const float dt = frameTime();
+    if (covered_) {
+        ads->advanceShown(dt);
+    } else {
+        world_.step(dt);
+    }
 
     const glm::ivec2 drawable = window_.drawableSize();
     glViewport(0, 0, drawable.x, drawable.y);

@@ -8,6 +8,13 @@
 //   3. render:  the draw function (cameras, then UI) into the window's drawable, then
 //               World::render() for the render hooks
 //   4. present: the back buffer is swapped onto the screen (an optional capture reads it first)
+//
+// While an advert covers the game (Ads::isShowing), the world is suspended, as a phone suspends
+// an app behind an advert: it is not stepped (game time, timed calls, routines and tweens hold),
+// the player's pointer and keys go to the advert instead of the input service, the advert moves
+// on by the real frame time, and its sounds hold. The draw function still runs, so it can draw
+// the frozen frame with the advert over it. The frame after the advert closes steps the world
+// by that frame's own time: the time the advert was up never arrives as one long frame.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +25,7 @@
 
 namespace engine {
 
+class Ads;
 class World;
 class Window;
 
@@ -42,7 +50,10 @@ public:
     SdlInput& translator() { return translator_; }
 
 private:
-    void pumpEvents();
+    void pumpEvents(Ads* covering);
+    // Hands the advert the player's input; false for events that are not the player's.
+    bool toAdvert(const SDL_Event& event, Ads& ads);
+    void setCovered(bool covered);
     float frameTime();
 
     World& world_;
@@ -53,6 +64,7 @@ private:
     float fixedFrameTime_ = 0.0f;
     std::uint64_t lastCounter_ = 0;
     bool quit_ = false;
+    bool covered_ = false;  // an advert was up at the start of this frame
 };
 
 }  // namespace engine
