@@ -101,6 +101,7 @@ public:
     std::shared_ptr<const void> load(const std::string& path, std::string& error) const override {
         return AudioClip::loadFile(path, error);
     }
+    bool optional() const override { return true; }
 };
 
 }  // namespace

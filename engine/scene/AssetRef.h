@@ -15,6 +15,10 @@ public:
     // Loads the file at `path` (already resolved inside the asset folder). Null with `error`
     // set when it cannot.
     virtual std::shared_ptr<const void> load(const std::string& path, std::string& error) const = 0;
+    // True when the content can do without the file: one that cannot be loaded then leaves its
+    // field empty with a logged warning instead of failing the whole scene (a missing sound must
+    // not take a screen down with it).
+    virtual bool optional() const { return false; }
 };
 
 // T provides `static const AssetType& assetType()` and is what the loader's shared_ptr holds.

@@ -356,7 +356,11 @@ public:
                     return fail(ptr, std::string("expected an asset path, got ") + v.typeName());
                 std::string err;
                 auto asset = b_.assets->load(*t.assetType(), v.asString(), err);
-                if (!asset) return fail(ptr, err);
+                if (!asset && t.assetType()->optional()) {
+                    log::warn(b_.where(ptr) + ": " + err + "; left empty");
+                } else if (!asset) {
+                    return fail(ptr, err);
+                }
                 t.setAsset(field, std::string(v.asString()), std::move(asset));
                 return true;
             }

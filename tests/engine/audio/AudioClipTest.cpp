@@ -109,12 +109,21 @@ TEST_F(AudioSceneTest, SceneFieldLoadsTheClipAndPlaysOnAwake) {
     EXPECT_EQ(trace.take(), std::vector<std::string>{"started sounds/shot.wav Gun"});
 }
 
-TEST_F(AudioSceneTest, BrokenClipFailsTheSceneWithALoggedError) {
-    writeScene("sounds/broken.wav");
-    engine::log::Capture capture;
-    EXPECT_FALSE(scenes.loadNow("Shots"));
-    EXPECT_TRUE(capture.contains("sounds/broken.wav", engine::log::Level::Error)) << capture.text();
-    EXPECT_EQ(world.find("Gun"), nullptr);
+TEST_F(AudioSceneTest, AClipThatCannotBeLoadedLeavesItsSourceSilentWithALoggedWarning) {
+    for (const char* clip : {"sounds/broken.wav", "sounds/missing.wav"}) {
+        SCOPED_TRACE(clip);
+        writeScene(clip);
+        engine::log::Capture capture;
+        audio_test::SoundTrace trace;
+        ASSERT_TRUE(scenes.loadNow("Shots"));
+        EXPECT_TRUE(capture.contains(clip, engine::log::Level::Warning)) << capture.text();
+        auto* source = world.find("Gun")->getComponent<engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->clip());
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_FLOAT_EQ(source->volume(), 0.5f);  // the rest of the object is built as authored
+        EXPECT_TRUE(trace.take().empty());
+    }
 }
 
 }  // namespace
