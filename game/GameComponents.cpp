@@ -1,16 +1,44 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/remote/ORVENConfigs.h"
+#include "game/rewards/AdsController.h"
+#include "game/rewards/RewardedAds.h"
+#include "game/rewards/WatchVideoToUnlock.h"
+#include "game/screens/UpgradeManager.h"
 #include "game/state/CashUpdateManager.h"
+#include "game/state/Loading.h"
+#include "game/state/LoadingHandOff.h"
+#include "game/state/LoadingPage.h"
+#include "game/state/PersistAcrossScenes.h"
 #include "game/state/RS_SetPrefsHash.h"
+#include "game/state/SceneButton.h"
+#include "game/state/ScreenMusic.h"
+#include "game/state/SoundBtn.h"
+#include "game/state/SoundManager.h"
+#include "game/state/SplashIntroScene.h"
 #include "game/ui/TweenHandler.h"
 
 namespace game {
 
 void registerGameComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
+    r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
+    r.add<Loading>("Loading");
+    r.add<LoadingHandOff>("LoadingHandOff");
+    r.add<LoadingPage>("LoadingPage");
+    r.add<ORVENConfigs>("ORVENConfigs");
+    r.add<PersistAcrossScenes>("PersistAcrossScenes");
     r.add<RS_SetPrefsHash>("RS_SetPrefsHash");
+    r.add<RewardedAds>("RewardedAds");
+    r.add<SceneButton>("SceneButton");
+    r.add<ScreenMusic>("ScreenMusic");
+    r.add<SoundBtn>("SoundBtn");
+    r.add<SoundManager>("SoundManager");
+    r.add<SplashIntroScene>("SplashIntroScene");
+    r.add<UpgradeManager>("UpgradeManager");
+    r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
 }
 

@@ -41,4 +41,13 @@ std::string withStars(std::string_view stars, int index, int rating) {
     return withChar(stars, index, static_cast<char>('0' + std::clamp(rating, 0, 3)));
 }
 
+int digitAt(std::string_view counts, int index) {
+    const char c = at(counts, index);
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+std::string withDigit(std::string_view counts, int index, int value) {
+    return withChar(counts, index, static_cast<char>('0' + std::clamp(value, 0, 9)));
+}
+
 }  // namespace game::digits

@@ -19,4 +19,10 @@ int starsAt(std::string_view stars, int index);
 // `stars` with the digit of `rating` (clamped to 0..3) at `index`, padded with '0' as needed.
 std::string withStars(std::string_view stars, int index, int rating);
 
+// The decimal digit at `index` (the video counts); -1 for any other character or a position past
+// the end, which every reader takes as "below 1".
+int digitAt(std::string_view counts, int index);
+// `counts` with the digit `value` (clamped to 0..9) at `index`, padded with '0' as needed.
+std::string withDigit(std::string_view counts, int index, int value);
+
 }  // namespace game::digits

@@ -119,7 +119,7 @@ TEST_F(AppTest, TheExitStatusTellsHowTheScriptWent) {
     } cases[] = {
         {"every expectation held", "start TestScene\ntap Increment\nexpect pref testTaps 1\n", 0,
          ""},
-        {"no start: the first scene of the build", "expect scene TestScene\n", 0, ""},
+        {"no start: the first scene of the build", "expect scene Splash\n", 0, ""},
         {"a failed expectation", "start TestScene\nexpect pref testTaps 5\nwait 1\n", 1,
          ":2: expect pref testTaps 5: found no such key\n"},
         {"a failed tap", "tap Nowhere\n", 1, ":1: tap Nowhere: no object of that name\n"},
@@ -167,20 +167,23 @@ TEST_F(AppTest, StartUpProblemsExitTwo) {
 TEST_F(AppTest, WithoutAScriptRunsTheGivenNumberOfFrames) {
     const Outcome r = runApp({"--headless", "--frames", "5", "--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"TestScene\"\n");
+    EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"Splash\"\n");
 }
 
 TEST_F(AppTest, TheHeadlessDemoPlaysTenSecondsOfTheFirstScene) {
     const Outcome r = runApp({"--headless", "--demo", "--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "bottle-range: demo played scene \"TestScene\" for 600 frames (10 s of game time)\n");
+    EXPECT_EQ(
+        r.out,
+        "bottle-range: demo played scene \"MenuScene_New\" for 600 frames (10 s of game time)\n");
 }
 
 TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
-    ASSERT_EQ(runScript("tap Increment\ntap Increment\npref set name string Ada\n").status, 0);
+    ASSERT_EQ(runScript("start TestScene\ntap Increment\ntap Increment\npref set name string Ada\n")
+                  .status,
+              0);
     const Outcome second =
-        runScript("expect pref testTaps 2\nexpect pref name Ada\ntap Increment\n");
+        runScript("start TestScene\nexpect pref testTaps 2\nexpect pref name Ada\ntap Increment\n");
     EXPECT_EQ(second.status, 0) << second.err;
     const Outcome third = runScript("expect pref testTaps 3\n");
     EXPECT_EQ(third.status, 0) << third.err;
@@ -252,8 +255,10 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
         {"--version", 0, ""},
         {"--bogus", 2, "unknown option '--bogus'"},
         {"--script " + dir.write("fail.txt", "expect scene Elsewhere\n"), 1,
-         "fail.txt:1: expect scene Elsewhere: the scene is \"TestScene\""},
-        {"--script " + dir.write("ok.txt", "tap Increment\nexpect pref testTaps 1\n"), 0, ""},
+         "fail.txt:1: expect scene Elsewhere: the scene is \"Splash\""},
+        {"--script " +
+             dir.write("ok.txt", "start TestScene\ntap Increment\nexpect pref testTaps 1\n"),
+         0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -290,7 +295,7 @@ TEST_F(AppTest, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
     EXPECT_EQ(r.err,
               "bottle-range: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
               "headless demo instead\n");
-    EXPECT_NE(r.out.find("demo played scene \"TestScene\" for 600 frames"), std::string::npos)
+    EXPECT_NE(r.out.find("demo played scene \"MenuScene_New\" for 600 frames"), std::string::npos)
         << r.out;
 
     const Outcome shot = runBinary(dir, noDisplay, "--screenshot '" + dir.file("s.png") + "'");
@@ -307,7 +312,7 @@ TEST(GlApp, AScreenshotRunWritesThePictureOfTheWindowAndExits) {
     const std::string png = dir.file("shot.png");
     const Outcome r = runBinary(dir, "", "--screenshot '" + png + "' --frames 3");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "bottle-range: wrote " + png + " after 3 frames in scene \"TestScene\"\n");
+    EXPECT_EQ(r.out, "bottle-range: wrote " + png + " after 3 frames in scene \"Splash\"\n");
 
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -316,8 +321,7 @@ TEST(GlApp, AScreenshotRunWritesThePictureOfTheWindowAndExits) {
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, 1280) << "the default window is landscape 16:9";
     EXPECT_EQ(rgba->h, 720);
-    // The test scene has a background, a title and buttons: something other than one flat colour
-    // shows.
+    // The splash has a backdrop and a title: something other than one flat colour shows.
     const auto* first = static_cast<const std::uint32_t*>(rgba->pixels);
     bool varied = false;
     for (int y = 0; y < rgba->h && !varied; ++y) {
@@ -336,7 +340,7 @@ TEST(GlApp, AWindowedRunStopsAfterTheGivenFrames) {
     TempDir dir;
     const Outcome r = runApp({"--frames", "3", "--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "bottle-range: stopped after 3 frames in scene \"TestScene\"\n");
+    EXPECT_EQ(r.out, "bottle-range: stopped after 3 frames in scene \"Splash\"\n");
 }
 
 }  // namespace

@@ -51,4 +51,15 @@ TEST(DigitString, RatingALevelWritesItsDigit) {
     EXPECT_EQ(withStars("22", 1, -1), "20");
 }
 
+TEST(DigitString, VideoCountsAreDigitsAndAnythingElseIsBelowOne) {
+    const std::string counts = "03457x";
+    const int expected[] = {0, 3, 4, 5, 7, -1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(digitAt(counts, i), expected[i]) << "char " << counts[i];
+    EXPECT_EQ(digitAt(counts, 6), -1);
+    EXPECT_EQ(digitAt("", 0), -1);
+    EXPECT_EQ(withDigit("03457", 4, 6), "03456");
+    EXPECT_EQ(withDigit("0", 2, 3), "003");
+}
+
 }  // namespace
