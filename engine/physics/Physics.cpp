@@ -137,6 +137,8 @@ void Impl::destroyNode(Node* n) {
 
 void Impl::takeOut(Node* n) {
     if (!n->inWorld) return;
+    // A predicted contact would outlive the object it names (see DynamicsWorld).
+    bt.dropPredictiveContacts();
     // What rested on it must not hang in the air asleep.
     wakeTouching(n->co.get());
     bt.removeCollisionObject(n->co.get());

@@ -80,6 +80,15 @@ inline Pose poseUnder(const GameObject& object, const GameObject& top) {
     return p;
 }
 
+// Bullet's world, able to drop the contacts it predicts for fast bodies during a step. They
+// stay in the dispatcher until the next step and are tied to no cached pair, so removing an
+// object leaves them naming it; they must go first.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void dropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct Impl;
 
 // One thing in the Bullet world: a collider on its own (a static collider or a character
@@ -191,7 +200,7 @@ struct Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter pairFilter;
     btEmptyShape emptyShape;
 
