@@ -262,10 +262,100 @@ std::vector<float> levelFail() {
     return s;
 }
 
+// Played `rate` times as fast: higher and shorter above 1, deeper and longer below.
+std::vector<float> resample(const std::vector<float>& in, float rate) {
+    std::vector<float> out(static_cast<std::size_t>(static_cast<float>(in.size()) / rate));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float at = static_cast<float>(i) * rate;
+        const auto a = static_cast<std::size_t>(at);
+        const std::size_t b = std::min(a + 1, in.size() - 1);
+        const float f = at - static_cast<float>(a);
+        out[i] = in[a] * (1.0f - f) + in[b] * f;
+    }
+    return out;
+}
+
+// Cuts to `seconds`, fading the end out over its last `fade` seconds.
+void cut(std::vector<float>& s, float seconds, float fade) {
+    s.resize(std::min(s.size(), static_cast<std::size_t>(seconds * kRate)));
+    const auto n = static_cast<std::size_t>(fade * kRate);
+    for (std::size_t i = 0; i < n && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+// A gun of its own: the shared shot with its own noise, played faster (smaller guns) or
+// slower (bigger ones) and cut to its length.
+std::vector<float> gunshotVariant(std::uint32_t seed, float rate, float seconds) {
+    Noise n(seed);
+    auto s = resample(gunshot(n), rate);
+    cut(s, seconds, 0.05f);
+    normalize(s, 0.9f);
+    return s;
+}
+
+// A shotgun: two shots laid a few milliseconds apart, deep, with a long rumble.
+std::vector<float> shotgun() {
+    auto a = gunshotVariant(5, 0.7f, 0.8f);
+    const auto b = gunshotVariant(9, 0.62f, 0.8f);
+    const auto lag = static_cast<std::size_t>(0.006f * kRate);
+    for (std::size_t i = lag; i < a.size() && i - lag < b.size(); ++i)
+        a[i] += 0.8f * b[i - lag];
+    normalize(a, 0.95f);
+    return a;
+}
+
+// The bullet glances off: a short knock, then a whistle that falls away.
+std::vector<float> ricochet(Noise& n) {
+    std::vector<float> s(static_cast<std::size_t>(0.45f * kRate));
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float hz = 900.0f + 2600.0f * std::exp(-t / 0.12f);
+        phase += kTau * hz / kRate;
+        const float knock = n.next() * std::exp(-t / 0.008f);
+        const float whistle =
+            0.5f * std::sin(phase) * std::min(1.0f, t / 0.01f) * std::exp(-t / 0.15f);
+        s[i] = knock + whistle;
+    }
+    normalize(s, 0.7f);
+    return s;
+}
+
+// Air cut by a blade: noise that swells and fades, brightening as it goes.
+std::vector<float> swish(Noise& n) {
+    std::vector<float> s(static_cast<std::size_t>(0.3f * kRate));
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float a = 1.0f - std::exp(-kTau * (600.0f + 5000.0f * t) / kRate);
+        low += a * (n.next() - low);
+        s[i] = low * std::sin(3.14159265f * t / 0.3f);
+    }
+    normalize(s, 0.6f);
+    return s;
+}
+
 constexpr std::array<std::string_view, static_cast<std::size_t>(SynthSound::Count)> kNames{
-    "gunshot",         "empty_click", "reload",     "ready",          "glass_break", "button_click",
-    "typewriter_tick", "menu_music",  "game_music", "level_complete", "level_fail",
-    "explosion"};
+    "gunshot",
+    "empty_click",
+    "reload",
+    "ready",
+    "glass_break",
+    "button_click",
+    "typewriter_tick",
+    "menu_music",
+    "game_music",
+    "level_complete",
+    "level_fail",
+    "explosion",
+    "gunshot_pistol",
+    "gunshot_revolver",
+    "gunshot_smg",
+    "gunshot_shotgun",
+    "gunshot_rifle",
+    "explosion_far",
+    "miss",
+    "knife_swish"};
 
 }  // namespace
 
@@ -312,6 +402,33 @@ std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed) 
             break;
         case SynthSound::Explosion:
             s = explosion(n);
+            break;
+        case SynthSound::GunshotPistol:
+            s = gunshotVariant(2, 1.2f, 0.45f);
+            break;
+        case SynthSound::GunshotRevolver:
+            s = gunshotVariant(3, 0.85f, 0.7f);
+            break;
+        case SynthSound::GunshotSmg:
+            s = gunshotVariant(4, 1.4f, 0.3f);
+            break;
+        case SynthSound::GunshotShotgun:
+            s = shotgun();
+            break;
+        case SynthSound::GunshotRifle:
+            s = gunshotVariant(6, 0.75f, 0.8f);
+            break;
+        case SynthSound::ExplosionFar: {
+            Noise far(seed + 1);
+            s = resample(explosion(far), 0.85f);
+            normalize(s, 0.9f);
+            break;
+        }
+        case SynthSound::Miss:
+            s = ricochet(n);
+            break;
+        case SynthSound::KnifeSwish:
+            s = swish(n);
             break;
         case SynthSound::Count:
             break;

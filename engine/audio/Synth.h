@@ -24,6 +24,15 @@ enum class SynthSound {
     LevelComplete,
     LevelFail,
     Explosion,
+    // One shot per gun: the shared gunshot with its own noise, pitch and length.
+    GunshotPistol,
+    GunshotRevolver,
+    GunshotSmg,
+    GunshotShotgun,
+    GunshotRifle,
+    ExplosionFar,  // a second blast, so two in a row never sound the same
+    Miss,          // a bullet glancing off
+    KnifeSwish,
     Count
 };
 

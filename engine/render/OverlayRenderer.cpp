@@ -8,34 +8,11 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiShader.h"
 
 namespace engine {
 
 namespace {
-
-// The UI's own program: pixels with the origin top left, a texture tinted by a colour.
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-    vUv = aUv;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                       0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-out vec4 outColor;
-void main() {
-    outColor = texture(uTexture, vUv) * uColor;
-}
-)";
 
 // An advert shows a handful of strings; more than this in the cache is a leak, not a need.
 constexpr std::size_t kTextCapacity = 32;
@@ -43,7 +20,7 @@ constexpr std::size_t kTextCapacity = 32;
 }  // namespace
 
 std::unique_ptr<OverlayRenderer> OverlayRenderer::create(std::string& error) {
-    auto shader = Shader::create(kVertex, kFragment, error);
+    auto shader = Shader::create(uishader::kVertex, uishader::kFragment, error);
     if (!shader) return nullptr;
     return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(std::move(shader)));
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiShader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
@@ -19,36 +20,8 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-    vUv = aUv;
-    // Pixels, origin top left, to clip space.
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                       0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-out vec4 outColor;
-void main() {
-    outColor = texture(uTexture, vUv) * uColor;
-}
-)";
-
-}  // namespace
-
 std::unique_ptr<UiRenderer> UiRenderer::create(TextureCache& textures, std::string& error) {
-    auto shader = Shader::create(kVertex, kFragment, error);
+    auto shader = Shader::create(uishader::kVertex, uishader::kFragment, error);
     if (!shader) return nullptr;
     return std::unique_ptr<UiRenderer>(new UiRenderer(textures, std::move(shader)));
 }

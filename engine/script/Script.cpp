@@ -243,6 +243,9 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         } else if (what == "text") {
             c.kind = Kind::ExpectText;
             c.text = w.restFrom(3);
+            // Quotes keep what the rest of a line cannot: leading blanks (" 0").
+            if (c.text.size() >= 2 && c.text.front() == '"' && c.text.back() == '"')
+                c.text = c.text.substr(1, c.text.size() - 2);
         } else if (what == "pref") {
             if (w.size() < 4) return fail(line, "usage: expect pref KEY VALUE | > N | < N");
             if ((w[3] == ">" || w[3] == "<") && w.size() == 5) {

@@ -17,6 +17,7 @@
 //   until scene NAME [SECONDS]  advance until NAME is the loaded scene (default limit 60 s)
 //   expect scene NAME | expect pref KEY VALUE | expect pref KEY > N | expect pref KEY < N
 //   expect nopref KEY | expect active NAME | expect inactive NAME | expect text NAME VALUE
+//                               (a VALUE in double quotes is taken inside them, blanks and all)
 
 #include <optional>
 #include <string>

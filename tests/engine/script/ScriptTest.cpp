@@ -126,6 +126,8 @@ TEST(ScriptParse, ReadsEveryCommandsFields) {
         {"expect text Title Engine  test # scene",
          {.kind = Kind::ExpectText, .name = "Title", .text = "Engine  test # scene"}},
         {"expect text Title", {.kind = Kind::ExpectText, .name = "Title"}},
+        {"expect text Ammo \" 0\"", {.kind = Kind::ExpectText, .name = "Ammo", .text = " 0"}},
+        {"expect text Quote \"", {.kind = Kind::ExpectText, .name = "Quote", .text = "\""}},
         {"\t wait 1   # indented, with a comment", {.kind = Kind::Wait, .frames = 60}},
         {"wait 1\r", {.kind = Kind::Wait, .frames = 60}},
         {"expect text Title Windows line\r",
