@@ -10,14 +10,13 @@
 
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "app/WorldSetup.h"
 #include "engine/ads/HouseAds.h"
-#include "engine/ads/RewardedAnswer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefsPath.h"
@@ -27,8 +26,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UiSystem.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "0.0.0"
@@ -222,20 +219,16 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // still save preferences while they are torn down.
     engine::World world;
     if (options.seed) world.random().seed(*options.seed);
-    world.services().provide<engine::Prefs>(
-        engine::SqlitePrefs::open(options.prefs ? *options.prefs : engine::defaultPrefsPath()));
-    engine::Prefs& prefs = world.services().get<engine::Prefs>();
-    engine::UiSystem::install(world);
-    engine::Physics::install(world);
-    engine::Tweens::install(world);
     // Headless runs keep quiet; a window plays on the sound device (silent when there is none).
-    engine::Audio::install(world,
-                           headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device);
-    world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
     // Adverts are shown as cards only where a frame loop can show and close them; headless
     // runs and scripts (which step the world themselves) answer from HeadlessAdAnswers.
-    engine::HouseAds::install(world, headless || script ? engine::AdPresentation::Headless
-                                                        : engine::AdPresentation::Card);
+    installServices(
+        world, {.prefs = engine::SqlitePrefs::open(options.prefs ? *options.prefs
+                                                                 : engine::defaultPrefsPath()),
+                .audio = headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device,
+                .adverts = headless || script ? engine::AdPresentation::Headless
+                                              : engine::AdPresentation::Card});
+    engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {

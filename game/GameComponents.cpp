@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/level/LevelComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
@@ -18,6 +19,7 @@
 #include "game/state/SoundManager.h"
 #include "game/state/SplashIntroScene.h"
 #include "game/ui/TweenHandler.h"
+#include "game/weapon/WeaponComponents.h"
 
 namespace game {
 
@@ -40,6 +42,9 @@ void registerGameComponents() {
     r.add<UpgradeManager>("UpgradeManager");
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
+    registerLevelComponents();
+    registerWeaponComponents();
+    registerAimComponents();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/log/Log.h"
+#include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
 #include "game/state/SoundManager.h"
@@ -63,8 +64,12 @@ void RewardedAds::VideoComplete(bool completed) {
             engine::log::info("RewardedAds:: getfullnitro");
             return;
         case RewardType::extraLives:
-            // The level's second-chance page registers itself when it is built.
-            engine::log::info("RewardedAds:: extraLives with no second-chance page live");
+            // The level's second-chance page registers itself when it is first shown.
+            if (Prelf* page = Prelf::instance.get()) {
+                page->PreLfSuccessEvent();
+            } else {
+                engine::log::info("RewardedAds:: extraLives with no second-chance page live");
+            }
             return;
         case RewardType::lcFourTimesScore:
             engine::log::info("RewardedAds:: lcFourTimesScore with no level complete screen live");

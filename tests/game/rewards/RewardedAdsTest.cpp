@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/log/Trace.h"
 #include "engine/prefs/MemoryPrefs.h"
+#include "engine/ui/Image.h"
+#include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
 #include "game/state/GameEnumsManager.h"
@@ -76,6 +78,27 @@ TEST_F(RewardButton, TypesWithoutALiveTargetGrantNothing) {
     }
     EXPECT_TRUE(toastsShown.empty());
     EXPECT_FALSE(prefs.hasKey(game::WatchVideoToUnlock::kPrefKey));
+}
+
+TEST_F(RewardButton, ExtraLivesAnswersTheSecondChancePageOnShow) {
+    engine::GameObject& page = world.createObject("prelevelfail");
+    page.setActive(false);
+    auto& bar = world.createObject("Bar", &page).addComponent<engine::Image>();
+    bar.fillAmount = 0.4f;
+    auto& offer = page.addComponent<game::Prelf>();
+    offer.progressbar = &bar;
+    page.setActive(true);
+    ASSERT_TRUE(offer.isPrelf);
+
+    RewardedAds& b = button(Type::extraLives);
+    b.ShowRewardedAds();
+    ads.answer(false);
+    EXPECT_TRUE(offer.isPrelf);
+    b.ShowRewardedAds();
+    ads.answer(true);
+    EXPECT_FALSE(offer.isPrelf);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+    EXPECT_TRUE(toastsShown.empty());
 }
 
 TEST_F(RewardButton, AVideoNotWatchedToTheEndChangesNothing) {

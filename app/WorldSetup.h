@@ -1,0 +1,26 @@
+#pragma once
+// The services every run of the game gives its world, in the order they are torn down in
+// reverse: the app, the benchmarks and the end-to-end tests build the same world this way.
+
+#include <memory>
+
+#include "engine/ads/HouseAds.h"
+#include "engine/audio/Audio.h"
+
+namespace engine {
+class Prefs;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct WorldSetup {
+    std::unique_ptr<engine::Prefs> prefs;  // required
+    engine::AudioBackend audio = engine::AudioBackend::Silent;
+    engine::AdPresentation adverts = engine::AdPresentation::Headless;
+};
+
+// Everything but the scene manager, which needs the asset folder.
+void installServices(engine::World& world, WorldSetup setup);
+
+}  // namespace app

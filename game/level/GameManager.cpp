@@ -1,0 +1,421 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level/DoctorScript.h"
+#include "game/level/PopIn.h"
+#include "game/level/TimerScript.h"
+#include "game/screens/UpgradeManager.h"
+#include "game/state/GameEnumsManager.h"
+#include "game/state/SceneLoads.h"
+#include "game/state/SoundManager.h"
+#include "game/state/StaticVariables.h"
+#include "game/weapon/genericShooter.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLevelCompleteScene = "LevelComplete_New";
+constexpr const char* kLevelFailScene = "LevelFail_New";
+constexpr const char* kLevelSelectionScene = "LevelSelection_New";
+constexpr const char* kLoadingScene = "Loading_New";
+constexpr float kLevelCompleteDelay = 0.5f;
+constexpr float kExtraSeconds = 15.0f;
+constexpr float kBarPerSecond = 0.25f;
+
+void show(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
+    t.field("Check_GameState", &GameManager::Check_GameState);
+    t.field("Controls_UI", &GameManager::Controls_UI);
+    t.field("Pause_UI", &GameManager::Pause_UI);
+    t.field("Levels", &GameManager::Levels);
+    t.field("Time_values", &GameManager::Time_values);
+    t.field("Bullets_Values", &GameManager::Bullets_Values);
+    t.field("BottlesPerLevels_Values", &GameManager::BottlesPerLevels_Values);
+    t.field("BottlesShow_Text", &GameManager::BottlesShow_Text);
+    t.field("ShotBottlesCount", &GameManager::ShotBottlesCount);
+    t.field("virusMissSound", &GameManager::virusMissSound);
+    t.field("doctor_WarningPopup", &GameManager::doctor_WarningPopup);
+    t.field("shootBtn", &GameManager::shootBtn);
+    t.field("warningText1", &GameManager::warningText1);
+    t.field("warningText2", &GameManager::warningText2);
+    t.field("warningText3", &GameManager::warningText3);
+    t.field("warningText4", &GameManager::warningText4);
+    t.field("prelevelfail", &GameManager::prelevelfail);
+    t.field("isTimerStart", &GameManager::isTimerStart);
+    t.field("levelTime", &GameManager::levelTime);
+    t.field("min", &GameManager::min);
+    t.field("Sec", &GameManager::Sec);
+    t.field("timerText", &GameManager::timerText);
+    t.field("targetreached", &GameManager::targetreached);
+    t.field("isfailedWithTimer", &GameManager::isfailedWithTimer);
+    t.field("TestLevel", &GameManager::TestLevel);
+    t.field("TestGun", &GameManager::TestGun);
+    t.field("isPrelf", &GameManager::isPrelf);
+    t.field("progressbar", &GameManager::progressbar);
+    t.field("recommendedGuns", &GameManager::recommendedGuns);
+    t.method("Shoot_Now", &GameManager::Shoot_Now);
+    t.method("Check_Targets", &GameManager::Check_Targets);
+    t.method("LevelFail_M", &GameManager::LevelFail_M);
+    t.method("LoadLevelComplete", &GameManager::LoadLevelComplete);
+    t.method("EnableVirusMissSound", &GameManager::EnableVirusMissSound);
+    t.method("PuaseCome_M", &GameManager::PuaseCome_M);
+    t.method("PuaseGo_M", &GameManager::PuaseGo_M);
+    t.method("Pause_RetryBtnClicked", &GameManager::Pause_RetryBtnClicked);
+    t.method("Pause_HomeBtnClicked", &GameManager::Pause_HomeBtnClicked);
+    t.method("OpenDoctorWarning", &GameManager::OpenDoctorWarning);
+    t.method("DoctorWarning_OkayBtnClicked", &GameManager::DoctorWarning_OkayBtnClicked);
+    t.method("DoctorWarning_PlayBtnClicked", &GameManager::DoctorWarning_PlayBtnClicked);
+    t.method("LoadDoctorPopup", &GameManager::LoadDoctorPopup);
+    t.method("PreLfSuccessEvent", &GameManager::PreLfSuccessEvent);
+    t.method("NextLevels_M", &GameManager::NextLevels_M);
+    t.method("Test_LevelsAndGuns", &GameManager::Test_LevelsAndGuns);
+}
+
+// --- Start of the level ---
+
+void GameManager::onCreate() {
+    Instance = handle<GameManager>();
+    if (!validateLevel()) return;
+    Level_Present = GameEnumsManager::currentLevelNumber;
+    for (const engine::Handle<engine::GameObject>& level : Levels)
+        show(level, false);
+    engine::log::info("present level:: " + std::to_string(Level_Present));
+    show(Levels[static_cast<std::size_t>(Level_Present - 1)], true);
+    Gun_Present = UpgradeManager::carIndex;
+    engine::log::info("present gun:: " + std::to_string(Gun_Present));
+    SoundManager::playMusicIfPresent(&SoundManager::Sound_InGameBG);
+    // The play area's page action (ORVENConfigs RunActions, page type playarea) is reported here.
+}
+
+bool GameManager::validateLevel() {
+    const int level = GameEnumsManager::currentLevelNumber;
+    const std::size_t count = Levels.size();
+    if (level < 1 || static_cast<std::size_t>(level) > count) {
+        abortLevel("level " + std::to_string(level) + " is not one of the " +
+                   std::to_string(count) + " level objects");
+        return false;
+    }
+    const struct {
+        const char* name;
+        std::size_t size;
+    } arrays[] = {{"Time_values", Time_values.size()},
+                  {"Bullets_Values", Bullets_Values.size()},
+                  {"BottlesPerLevels_Values", BottlesPerLevels_Values.size()}};
+    for (const auto& a : arrays) {
+        if (a.size < count) {
+            abortLevel(std::string(a.name) + " has " + std::to_string(a.size) + " entries for " +
+                       std::to_string(count) + " levels");
+            return false;
+        }
+    }
+    if (!Levels[static_cast<std::size_t>(level - 1)]) {
+        abortLevel("the object of level " + std::to_string(level) + " is missing");
+        return false;
+    }
+    return true;
+}
+
+void GameManager::onStart() {
+    if (aborted_) return;
+    started_ = true;
+    Check_GameState = GameStates::InGame;
+    const std::size_t i = static_cast<std::size_t>(Level_Present - 1);
+    levelTime = static_cast<float>(Time_values[i]);
+    Bullets_Present = Bullets_Values[i];
+    Bottles_Present = BottlesPerLevels_Values[i];
+    if (engine::Text* label = BottlesShow_Text.get()) label->text = std::to_string(Bottles_Present);
+    // The player sees this controller's clock; the countdown component keeps the same time so
+    // that neither ends the level before the other.
+    if (TimerScript* clock = TimerScript::myScript.get();
+        clock != nullptr && clock->TimeType == TimerScript::TimeTypes::Decrement) {
+        clock->TimeInSec = levelTime;
+    }
+    showClock();
+    show(Controls_UI, true);
+    show(Pause_UI, false);
+    show(prelevelfail, false);
+    show(doctor_WarningPopup, false);
+    refreshClocks();
+    const int recommended = i < recommendedGuns.size() ? recommendedGuns[i] : 0;
+    if (recommended > Gun_Present) OpenDoctorWarning(recommended);
+}
+
+void GameManager::abortLevel(const std::string& why) {
+    engine::log::error("GameManager:: the level cannot be played: " + why);
+    if (aborted_) return;
+    aborted_ = true;
+    Check_GameState = GameStates::None;
+    isPrelf = false;
+    cancelInvoke();
+    refreshClocks();
+    scenes::load(world(), kLevelSelectionScene);
+}
+
+// --- Per frame ---
+
+void GameManager::onUpdate() {
+    if (!started_ || aborted_) return;
+    if (engine::Input* input = engine::Input::find(world());
+        input != nullptr && input->getKeyDown("Delete")) {
+        fireGun("Delete key");  // a desktop shortcut: no state check, the gun has its own
+    }
+    const float dt = world().time().deltaTime;
+    if (isPrelf) {
+        if (engine::Image* bar = progressbar.get()) {
+            bar->fillAmount -= kBarPerSecond * dt;
+            if (bar->fillAmount <= 0.0f) scenes::load(world(), kLevelFailScene);
+        }
+    }
+    if (isTimerStart) {
+        levelTime -= dt;
+        showClock();
+    }
+    if (levelTime <= 0.0f && !targetreached) {
+        isTimerStart = false;
+        LevelFail_M();
+    }
+}
+
+void GameManager::showClock() {
+    const int c = static_cast<int>(std::ceil(levelTime));
+    min = c / 60;
+    Sec = c % 60;
+    engine::Text* label = timerText.get();
+    if (label == nullptr) return;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", min, Sec);
+    label->text = buf;
+}
+
+void GameManager::refreshClocks() {
+    const bool run = started_ && !clocksHeld();
+    isTimerStart = run;
+    if (TimerScript* clock = TimerScript::myScript.get()) clock->TimerCanRun = run;
+}
+
+bool GameManager::clocksHeld() const {
+    return aborted_ || targetreached || offerOpen_ || warningOpen_ || cardOpen_;
+}
+
+// --- Shots and bottles ---
+
+void GameManager::Shoot_Now() {
+    if (Check_GameState != GameStates::InGame) {
+        engine::log::debug("Shoot_Now:: not in play; no shot");
+        return;
+    }
+    fireGun("fire button");
+}
+
+void GameManager::fireGun(const char* by) {
+    engine::log::debug(std::string("GameManager:: fire by ") + by);
+    if (genericShooter* gun = genericShooter::Instance.get()) gun->fire();
+}
+
+void GameManager::Check_Targets() {
+    if (!started_ || aborted_) return;
+    const int quota = BottlesPerLevels_Values[static_cast<std::size_t>(Level_Present - 1)];
+    if (engine::Text* label = BottlesShow_Text.get()) {
+        label->text = std::to_string(ShotBottlesCount) + "/" + std::to_string(quota);
+    }
+    if (ShotBottlesCount < quota) return;
+    if (!targetreached) timeLeftAtEnd = std::max(0.0f, levelTime);
+    targetreached = true;
+    // Both clocks: the countdown component would otherwise end the level in the half second
+    // before the complete screen.
+    refreshClocks();
+    invoke("LoadLevelComplete", kLevelCompleteDelay);
+}
+
+void GameManager::LoadLevelComplete() {
+    if (aborted_) return;
+    scenes::load(world(), kLevelCompleteScene);
+}
+
+void GameManager::EnableVirusMissSound() {
+    if (!started_ || aborted_) return;
+    const engine::GameObject* sound = virusMissSound.get();
+    const engine::GameObject* level = Levels[static_cast<std::size_t>(Level_Present - 1)].get();
+    if (sound == nullptr || level == nullptr) return;
+    world().instantiate(*sound, level->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// --- Loss and the second chance ---
+
+void GameManager::LevelFail_M() {
+    if (aborted_ || offerOpen_) return;  // the offer already answers this loss
+    const bool byTime = timeRanOut();
+    if (!byTime && magazineHoldsBullets()) {
+        // Asked for while the magazine was empty; the second chance or a reload has refilled it.
+        engine::log::info("LevelFail_M:: the magazine holds bullets again; play goes on");
+        return;
+    }
+    // Whichever clock runs out first, the player saw the countdown end.
+    if (byTime) StaticVariables::From_Timer = true;
+    timeLeftAtEnd = std::max(0.0f, levelTime);
+    if (!secondChanceUsed_ && prelevelfail) {
+        openSecondChance(byTime);
+        return;
+    }
+    show(Controls_UI, false);
+    scenes::load(world(), kLevelFailScene);
+}
+
+bool GameManager::timeRanOut() const {
+    if (levelTime <= 0.0f) return true;
+    const TimerScript* clock = TimerScript::myScript.get();
+    return clock != nullptr && clock->TimeType == TimerScript::TimeTypes::Decrement &&
+           clock->TimeInSec <= 0.0f;
+}
+
+bool GameManager::magazineHoldsBullets() const {
+    const genericShooter* gun = genericShooter::Instance.get();
+    return gun != nullptr && (gun->currentammo > 0 || gun->isreloading);
+}
+
+void GameManager::openSecondChance(bool byTime) {
+    engine::log::info(std::string("GameManager:: second chance offered, lost by ") +
+                      (byTime ? "time" : "bullets"));
+    offerOpen_ = true;
+    secondChanceUsed_ = true;
+    isfailedWithTimer = byTime;
+    // Out of play: no aiming, no shots until the offer is answered.
+    Check_GameState = GameStates::LevelFail;
+    refreshClocks();
+    show(Controls_UI, false);
+    cancelInvoke("LevelFail_M");
+    show(prelevelfail, true);
+}
+
+void GameManager::PreLfSuccessEvent() {
+    if (aborted_) return;
+    isPrelf = false;
+    if (engine::Image* bar = progressbar.get()) bar->fillAmount = 1.0f;
+    if (isfailedWithTimer) {
+        levelTime = kExtraSeconds;
+        if (TimerScript* clock = TimerScript::myScript.get()) clock->TimeInSec = kExtraSeconds;
+    } else if (genericShooter* gun = genericShooter::Instance.get()) {
+        gun->SetBulletsInPreLF();
+    }
+    offerOpen_ = false;
+    Check_GameState = GameStates::InGame;
+    // Requests the weapon selector queued while the magazine was empty must not end the
+    // resumed play.
+    cancelInvoke("LevelFail_M");
+    show(Controls_UI, true);
+    show(prelevelfail, false);
+    refreshClocks();
+    showClock();
+}
+
+// --- Pause ---
+
+void GameManager::PuaseCome_M() {
+    SoundManager::clickIfPresent();
+    Check_GameState = GameStates::Pause;
+    show(Controls_UI, false);
+    show(Pause_UI, true);
+    world().time().timeScale = 0.0f;
+}
+
+void GameManager::PuaseGo_M() {
+    SoundManager::clickIfPresent();
+    Check_GameState = GameStates::InGame;
+    show(Controls_UI, true);
+    show(Pause_UI, false);
+    world().time().timeScale = 1.0f;
+}
+
+void GameManager::Pause_RetryBtnClicked() {
+    SoundManager::clickIfPresent();
+    world().time().timeScale = 1.0f;
+    scenes::load(world(), kLevelSelectionScene);
+}
+
+void GameManager::Pause_HomeBtnClicked() {
+    SoundManager::clickIfPresent();
+    world().time().timeScale = 1.0f;
+    GameEnumsManager::_SceneToLoad = "MenuScene_New";
+    scenes::load(world(), kLoadingScene);
+}
+
+// --- Doctor warning and card ---
+
+void GameManager::OpenDoctorWarning(int num) {
+    engine::GameObject* popup = doctor_WarningPopup.get();
+    if (popup == nullptr) {
+        // Without its popup nothing could bring the fire button back.
+        engine::log::warn("GameManager:: no doctor warning popup authored");
+        return;
+    }
+    show(shootBtn, false);
+    warningOpen_ = true;
+    refreshClocks();
+    popup->setActive(true);
+    popIn(*popup);
+    const engine::Handle<engine::GameObject>* texts[] = {&warningText1, &warningText2,
+                                                         &warningText3, &warningText4};
+    for (int k = 0; k < 4; ++k)
+        show(*texts[k], k + 1 == num);
+}
+
+void GameManager::DoctorWarning_OkayBtnClicked() {
+    SoundManager::clickIfPresent();
+    // LevelCompleteManager.fromLevelComplete is raised here once the level complete screen exists.
+    GameEnumsManager::_SceneToLoad = "GunSelection_New";
+    scenes::load(world(), kLoadingScene);
+}
+
+void GameManager::DoctorWarning_PlayBtnClicked() {
+    SoundManager::clickIfPresent();
+    show(doctor_WarningPopup, false);
+    show(shootBtn, true);
+    warningOpen_ = false;
+    refreshClocks();
+}
+
+void GameManager::LoadDoctorPopup() {
+    cardOpen_ = true;
+    refreshClocks();
+    if (DoctorScript* card = DoctorScript::instance.get()) {
+        card->ShowDoctorPopup();
+    } else {
+        engine::log::warn("GameManager:: no doctor card registered");
+    }
+}
+
+// --- Other ways out ---
+
+void GameManager::NextLevels_M() {
+    SoundManager::clickIfPresent();
+    StaticVariables::Is_ShowGuns = true;
+    StaticVariables::LoadScene = "MenuScene_New";
+    scenes::loadAsync(world(), "LoadingScene");
+}
+
+void GameManager::Test_LevelsAndGuns() {
+    SoundManager::clickIfPresent();
+    StaticVariables::my_levelSelected = TestLevel;
+    StaticVariables::my_gunSelected = TestGun;
+}
+
+}  // namespace game

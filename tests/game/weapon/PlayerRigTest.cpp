@@ -1,0 +1,106 @@
+// The shipped player rig: whichever gun the level is played with, it shows 0.5 s into the level
+// and a shot at a bottle under the crosshair breaks it; the broken copy, the shell and the miss
+// sound then clean up after themselves.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Registration.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/AssetLibrary.h"
+#include "tests/game/weapon/WeaponTestSupport.h"
+
+namespace {
+
+using game::GameManager;
+
+struct ShippedRig : weapon_test::WeaponWorld {
+    engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
+
+    ShippedRig() {
+        static const bool registered = [] {
+            app::registerAllComponents();
+            return true;
+        }();
+        (void)registered;
+    }
+
+    engine::GameObject& spawn(const std::string& prefab, glm::vec3 at) {
+        std::string error;
+        engine::GameObject* t = assets.prefab(prefab, error);
+        EXPECT_NE(t, nullptr) << error;
+        return world.instantiate(*t, at, glm::quat(1, 0, 0, 0));
+    }
+
+    int count(const std::string& name) const {
+        int n = 0;
+        world.forEachObject([&](engine::GameObject& o) { n += o.name() == name ? 1 : 0; });
+        return n;
+    }
+};
+
+TEST(PlayerRig, EveryGunShowsAndBreaksTheBottleUnderTheCrosshair) {
+    for (int gun = 0; gun < 5; ++gun) {
+        SCOPED_TRACE("gun " + std::to_string(gun));
+        ShippedRig r;
+        GameManager::Gun_Present = gun;
+        engine::log::Capture log;
+        engine::GameObject& rig = r.spawn("PlayerRig", {0, 1.5f, 0});
+        // The bottle's middle (0.3 up) on the line of sight, 4 m ahead.
+        engine::GameObject& bottle = r.spawn("Bottle", {0, 1.2f, 4});
+        r.seconds(1.3);  // shown at 0.5 s, ready 0.5 s later
+
+        game::genericShooter* shooter = game::genericShooter::Instance.get();
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_EQ(shooter->gameObject().name(), "Gun" + std::to_string(gun));
+        EXPECT_EQ(game::weaponselector::Instance->currentammo, 3);
+        EXPECT_EQ(engine::Camera::main(r.world)->gameObject().name(), "Main Camera");
+        for (int other = 0; other < 5; ++other) {
+            const auto* o = rig.findDescendant("Gun" + std::to_string(other));
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(o->activeSelf(), other == gun);
+        }
+
+        shooter->fire();
+        EXPECT_EQ(r.level.ShotBottlesCount, 1);
+        EXPECT_EQ(bottle.transform().localScale(), glm::vec3(0.0f));
+        r.step();
+        EXPECT_EQ(r.count("BrokenBottle"), 1);
+        r.seconds(4.0);  // the broken copy lasts 2.5 s, a shell 3 s from its ejection
+        EXPECT_EQ(r.count("BrokenBottle"), 0);
+        EXPECT_EQ(r.count("Shell") + r.count("RifleShell") + r.count("ShotgunShell"), 0);
+        EXPECT_FALSE(log.contains("", engine::log::Level::Warning)) << log.text();
+    }
+}
+
+TEST(PlayerRig, AShotGunIndexStopsTheSelectorAndKeepsEveryGunHidden) {
+    for (int gun : {5, -1}) {
+        SCOPED_TRACE(gun);
+        ShippedRig r;
+        GameManager::Instance.reset();
+        GameManager::Gun_Present = gun;
+        engine::log::Capture log;
+        engine::GameObject& rig = r.spawn("PlayerRig", {0, 1.5f, 0});
+        r.seconds(1.0);
+        EXPECT_TRUE(log.contains("gun " + std::to_string(gun) + " is not one of the 5",
+                                 engine::log::Level::Error));
+        for (int other = 0; other < 5; ++other) {
+            EXPECT_FALSE(rig.findDescendant("Gun" + std::to_string(other))->activeSelf());
+        }
+        EXPECT_EQ(game::genericShooter::Instance.get(), nullptr);
+    }
+}
+
+TEST(PlayerRig, TheMissSoundGoesWhenItHasPlayed) {
+    ShippedRig r;
+    r.spawn("MissSound", {0, 0, 0});
+    r.step(2);
+    EXPECT_EQ(r.count("MissSound"), 1);
+    r.seconds(0.5);
+    EXPECT_EQ(r.count("MissSound"), 0);
+}
+
+}  // namespace
