@@ -6,6 +6,7 @@
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
+#include "game/screens/LevelSelectionController.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/Loading.h"
@@ -27,6 +28,7 @@ void registerGameComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
+    r.add<LevelSelectionController>("LevelSelectionController");
     r.add<Loading>("Loading");
     r.add<LoadingHandOff>("LoadingHandOff");
     r.add<LoadingPage>("LoadingPage");
