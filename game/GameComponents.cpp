@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/level/LevelComponents.h"
+#include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
@@ -45,6 +46,7 @@ void registerGameComponents() {
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
     registerLevelComponents();
+    registerPropComponents();
     registerWeaponComponents();
     registerAimComponents();
 }

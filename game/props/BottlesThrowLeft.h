@@ -1,0 +1,37 @@
+#pragma once
+// Throws the bottles of _Bottes one by one while the level is in play: the first 2 s after it
+// starts, then one every 5 s. Each bottle is shown, given a rigid body and pushed by the
+// thrower's up axis × Thrust and its negated right axis × LeftForce, both taken in the
+// bottle's own axes. A call that comes due out of play throws nothing.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class BottlesThrowLeft : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::GameObject>> _Bottes;
+    float Thrust = 0.0f;
+    float LeftForce = 0.0f;
+    engine::Handle<engine::GameObject> CurrentBottle;
+    int currValue = 0;  // the next bottle to throw
+
+    static constexpr float kFirstThrow = 2.0f;
+    static constexpr float kInterval = 5.0f;
+
+    static void describe(engine::TypeBuilder<BottlesThrowLeft>& t);
+
+    void onStart() override;
+
+    // One due throw (repeated by a timed call).
+    void JumpOver();
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// A drone flying to and fro along the world x: to Init_Pos.x, then EndPos.x, 8 s each way. At
+// the start of each leg it banks (5 degrees about z, the other way back) and levels out again,
+// and its tyres turn the way it flies.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class DroneMovement : public engine::Component {
+public:
+    glm::vec3 Init_Pos{0.0f};
+    glm::vec3 EndPos{0.0f};
+    std::vector<engine::Handle<engine::GameObject>> Tyres;
+    bool IsRight = false;
+    float TyreSpeed = 0.0f;  // degrees per frame
+
+    static constexpr float kLegTime = 8.0f;
+    static constexpr float kBank = 5.0f;
+
+    static void describe(engine::TypeBuilder<DroneMovement>& t);
+
+    void onStart() override;
+    void onUpdate() override;
+
+    // The leg to Init_Pos.x; its end starts Move_Left.
+    void Move_Right();
+    // The leg to EndPos.x; its end starts Move_Right.
+    void Move_Left();
+
+private:
+    void leg(float x, float bank, const char* next);
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/props/WheelMoveRotate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/props/PropTweens.h"
+#include "game/props/Tyres.h"
+
+namespace game {
+
+void WheelMoveRotate::describe(engine::TypeBuilder<WheelMoveRotate>& t) {
+    t.field("Obj", &WheelMoveRotate::Obj);
+    t.field("Init_Pos", &WheelMoveRotate::Init_Pos);
+    t.field("EndPos", &WheelMoveRotate::EndPos);
+    t.field("Tyres", &WheelMoveRotate::Tyres);
+    t.field("IsRight", &WheelMoveRotate::IsRight);
+    t.field("TyreMoveSpeed", &WheelMoveRotate::TyreMoveSpeed);
+    t.field("TyreRot_XSpeed", &WheelMoveRotate::TyreRot_XSpeed);
+    t.field("TyreRot_YSpeed", &WheelMoveRotate::TyreRot_YSpeed);
+    t.field("TyreRot_Speed", &WheelMoveRotate::TyreRot_Speed);
+    t.method("Move_Right", &WheelMoveRotate::Move_Right);
+    t.method("Move_Left", &WheelMoveRotate::Move_Left);
+}
+
+void WheelMoveRotate::onStart() {
+    Move_Right();
+}
+
+void WheelMoveRotate::onUpdate() {
+    const glm::vec3 turn(TyreRot_XSpeed, TyreRot_YSpeed, TyreRot_Speed);
+    spinTyres(Tyres, IsRight ? turn : -turn);
+}
+
+void WheelMoveRotate::Move_Right() {
+    IsRight = false;
+    leg(Init_Pos.x, "Move_Left");
+}
+
+void WheelMoveRotate::Move_Left() {
+    IsRight = true;
+    leg(EndPos.x, "Move_Right");
+}
+
+void WheelMoveRotate::leg(float x, const char* next) {
+    engine::GameObject* obj = Obj.get();
+    if (obj == nullptr) {
+        engine::log::warn("WheelMoveRotate:: no object to move on " + gameObject().name());
+        return;
+    }
+    engine::Tweens* tweens = propTweens(*this, "WheelMoveRotate");
+    if (tweens == nullptr) return;
+    tweens->moveTo(*obj, {{"x", x},
+                          {"time", TyreMoveSpeed},
+                          {"delay", 0.0f},
+                          {"easetype", "linear"},
+                          {"oncomplete", next},
+                          {"oncompletetarget", &gameObject()}});
+}
+
+}  // namespace game
