@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/log/Trace.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/render/OverlayRenderer.h"
@@ -26,6 +28,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/level/AutoplayBot.h"
+#include "game/level/GameManager.h"
+#include "game/state/GameEnumsManager.h"
+#include "game/weapon/genericShooter.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "0.0.0"
@@ -39,9 +45,13 @@ namespace app {
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
 constexpr int kExitStartup = 2;
-// Until the autoplay bot plays it, the demo is the first scene left to run this long.
-constexpr double kDemoSeconds = 10.0;
+// The scene that holds every level; the bot loads it directly, one level after another.
+constexpr const char* kLevelScene = "GamePlay";
+// Beyond its own clock a level may take this long (second-chance page, end delays) before the
+// bot's run gives it up.
+constexpr double kLevelGraceSeconds = 30.0;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 extern "C" void onStopSignal(int) {
@@ -154,6 +164,78 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
     return kExitOk;
 }
 
+// One level of the level scene played by the bot, watched from outside: the counts are read
+// from the level's own state as it plays, since the level is gone once its scene ends.
+class LevelWatch {
+public:
+    // Chooses level `n` as the level selection would and loads the level scene; false (with
+    // the reason on `err`) when that scene cannot be played.
+    bool start(engine::SceneManager& scenes, int n, std::ostream& err) {
+        level_ = n;
+        game::GameEnumsManager::currentLevelNumber = n;
+        game::GameManager::timeLeftAtEnd = 0.0f;
+        if (!scenes.loadNow(kLevelScene)) {
+            err << "bottle-range: scene '" << kLevelScene << "' could not be loaded\n";
+            return false;
+        }
+        const game::GameManager* level = game::GameManager::Instance.get();
+        if (level == nullptr || level->Levels.empty()) {
+            err << "bottle-range: scene '" << kLevelScene << "' holds no levels\n";
+            return false;
+        }
+        levels_ = level->Levels.size();
+        const auto i = static_cast<std::size_t>(n - 1);
+        const double clock = i < level->Time_values.size() ? level->Time_values[i] : 0.0;
+        frameLimit_ = static_cast<long long>((clock + kLevelGraceSeconds) /
+                                             static_cast<double>(engine::kScriptFrameTime));
+        bulletsLeft_ = game::GameManager::Bullets_Present;
+        return true;
+    }
+    // Call after every frame; true while the level goes on and has time left.
+    bool playing(const engine::SceneManager& scenes, long long frame) {
+        if (const game::genericShooter* gun = game::genericShooter::Instance.get())
+            bulletsLeft_ = gun->currentammo;
+        return frame < frameLimit_ && scenes.activeScene() == kLevelScene;
+    }
+    bool won(const engine::SceneManager& scenes) const {
+        return scenes.activeScene() == "LevelComplete_New";
+    }
+    std::size_t levels() const { return levels_; }
+    std::string line(const engine::SceneManager& scenes) const {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", game::GameManager::timeLeftAtEnd);
+        return "level " + std::to_string(level_) + ": " + (won(scenes) ? "won" : "lost") +
+               ", bullets used " +
+               std::to_string(game::GameManager::Bullets_Present - bulletsLeft_) +
+               ", seconds left " + seconds;
+    }
+
+private:
+    int level_ = 1;
+    std::size_t levels_ = 0;
+    long long frameLimit_ = 0;
+    int bulletsLeft_ = 0;
+};
+
+// The bot plays every level of the level scene in order; one line per level. The screens
+// before a level are skipped: the chosen level is set and the scene loaded as they would.
+int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, std::ostream& out,
+                   std::ostream& err) {
+    game::AutoplayBot* bot = game::AutoplayBot::find(world);
+    bool allWon = true;
+    LevelWatch watch;
+    for (std::size_t n = 1; n == 1 || n <= watch.levels(); ++n) {
+        if (!watch.start(scenes, static_cast<int>(n), err)) return kExitStartup;
+        bot->setAutoplay(true);
+        for (long long i = 0; watch.playing(scenes, i); ++i)
+            world.step(engine::kScriptFrameTime);
+        bot->setAutoplay(false);
+        allWon = allWon && watch.won(scenes);
+        out << watch.line(scenes) << "\n";
+    }
+    return allWon ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -222,9 +304,16 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Headless runs keep quiet; a window plays on the sound device (silent when there is none).
     // Adverts are shown as cards only where a frame loop can show and close them; headless
     // runs and scripts (which step the world themselves) answer from HeadlessAdAnswers.
+    // The bot's full run starts from nothing saved, like a first install.
+    std::unique_ptr<engine::Prefs> store;
+    if (options.autoplayAll) {
+        store = std::make_unique<engine::MemoryPrefs>();
+    } else {
+        store =
+            engine::SqlitePrefs::open(options.prefs ? *options.prefs : engine::defaultPrefsPath());
+    }
     installServices(
-        world, {.prefs = engine::SqlitePrefs::open(options.prefs ? *options.prefs
-                                                                 : engine::defaultPrefsPath()),
+        world, {.prefs = std::move(store),
                 .audio = headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device,
                 .adverts = headless || script ? engine::AdPresentation::Headless
                                               : engine::AdPresentation::Card});
@@ -235,6 +324,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "bottle-range: no scenes to play in '" << scenes.assetDir() << "/build.json'\n";
         return kExitStartup;
     }
+    // After the scene manager, so the bot looks at a frame after any scene load in it.
+    game::AutoplayBot::install(world);
 
     engine::ScriptRunner runner(world, scenes, prefs);
     if (script) {
@@ -245,27 +336,35 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
 
-    const std::string first =
-        script && script->startScene ? *script->startScene : scenes.buildList().front();
-    if (!scenes.inBuild(first)) {
-        err << "bottle-range: scene '" << first << "' is not in the build\n";
-        return kExitStartup;
-    }
-    if (!scenes.loadNow(first)) {
-        err << "bottle-range: scene '" << first << "' could not be loaded\n";
-        return kExitStartup;
+    if (options.autoplayAll) return runAutoplayAll(world, scenes, out, err);
+
+    LevelWatch demoLevel;
+    if (demo && !script) {
+        // The demo is the bot playing the first level, in the window when there is one.
+        if (!demoLevel.start(scenes, 1, err)) return kExitStartup;
+        game::AutoplayBot::find(world)->setAutoplay(true);
+    } else {
+        const std::string first =
+            script && script->startScene ? *script->startScene : scenes.buildList().front();
+        if (!scenes.inBuild(first)) {
+            err << "bottle-range: scene '" << first << "' is not in the build\n";
+            return kExitStartup;
+        }
+        if (!scenes.loadNow(first)) {
+            err << "bottle-range: scene '" << first << "' could not be loaded\n";
+            return kExitStartup;
+        }
     }
 
     if (script) return runner.run(*script, err);
 
-    // Without a script the game runs until it is stopped, for --frames frames, or for the
-    // demo's time.
+    // Without a script the game runs until it is stopped, for --frames frames, or until the
+    // demo's level ends.
     const StopSignals stopSignals;
     const long long frames = options.frames ? *options.frames : (options.screenshot ? 1 : -1);
     const auto running = [&](long long i) {
         if (gStopRequested || (frames >= 0 && i >= frames)) return false;
-        // Unscaled time, so a scene that pauses the clock cannot keep the demo going for ever.
-        return !demo || world.time().unscaledTime < kDemoSeconds - 1e-6;
+        return !demo || demoLevel.playing(scenes, i);
     };
     if (window) {
         const int status = runWindowed(world, *window, options, running, started, err);
@@ -278,9 +377,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
             << " frames in scene \"" << scenes.activeScene() << "\"\n";
     } else if (demo) {
-        out << "bottle-range: demo played scene \"" << scenes.activeScene() << "\" for "
-            << world.time().frameCount << " frames (" << world.time().unscaledTime
-            << " s of game time)\n";
+        out << "bottle-range: demo played " << demoLevel.line(scenes) << " ("
+            << world.time().frameCount << " frames)\n";
     } else {
         out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
             << scenes.activeScene() << "\"\n";

@@ -5,7 +5,8 @@
 namespace app {
 
 std::string usageLine() {
-    return "usage: bottle-range [--headless] [--demo] [--script FILE] [--screenshot FILE] "
+    return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
+           "[--screenshot FILE] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
            "[--help] [--version]";
 }
@@ -16,8 +17,10 @@ std::string helpText() {
            "Bottle Range: break the bottles before the clock or the magazine runs out.\n"
            "Opens a window; where there is no display, plays the headless demo instead.\n\n"
            "  --headless       run without a window or sound, on a fixed 1/60 s clock\n"
-           "  --demo           play the first scene for 10 s of game time, then tell what\n"
-           "                   happened in one line\n"
+           "  --demo           let the bot play the first level, then tell how it went in\n"
+           "                   one line\n"
+           "  --autoplay-all   let the bot play every level in order from empty preferences\n"
+           "                   (headless); one line per level, exit 0 only if all are won\n"
            "  --script FILE    play the scripted input in FILE (headless); exit 0 when every\n"
            "                   expectation held, 1 when one failed, 2 for a script error\n"
            "  --trace FILE     write one JSON object per line for every scene load, button,\n"
@@ -55,6 +58,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--autoplay-all") {
+            o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
                    a == "--screenshot") {
             const std::string* v = needValue(i, a);
@@ -88,6 +93,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option '" + a + "'";
             return result;
         }
+    }
+    if (o.autoplayAll) {
+        // It plays its own levels on a store of its own, so nothing else may steer the run.
+        if (o.script || o.demo || o.prefs || o.screenshot) {
+            result.error =
+                "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot";
+            return result;
+        }
+        o.headless = true;
     }
     if (o.screenshot) {
         // A picture needs a window and at least one drawn frame.

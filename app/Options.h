@@ -13,7 +13,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;
-    bool demo = false;  // play the demo for a few seconds and tell what happened
+    bool demo = false;         // the bot plays the first level; tell how it went
+    bool autoplayAll = false;  // the bot plays every level in order, headless, fresh prefs
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;

@@ -11,7 +11,6 @@
 #include "game/screens/UpgradeManager.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/Loading.h"
-#include "game/state/LoadingHandOff.h"
 #include "game/state/LoadingPage.h"
 #include "game/state/PersistAcrossScenes.h"
 #include "game/state/RS_SetPrefsHash.h"
@@ -31,7 +30,6 @@ void registerGameComponents() {
     r.add<CashUpdateManager>("CashUpdateManager");
     r.add<LevelSelectionController>("LevelSelectionController");
     r.add<Loading>("Loading");
-    r.add<LoadingHandOff>("LoadingHandOff");
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
     r.add<PersistAcrossScenes>("PersistAcrossScenes");

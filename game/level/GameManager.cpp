@@ -19,6 +19,7 @@
 #include "game/level/TimerScript.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/Loading.h"
 #include "game/state/SceneLoads.h"
 #include "game/state/SoundManager.h"
 #include "game/state/StaticVariables.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kLevelCompleteScene = "LevelComplete_New";
 constexpr const char* kLevelFailScene = "LevelFail_New";
 constexpr const char* kLevelSelectionScene = "LevelSelection_New";
-constexpr const char* kLoadingScene = "Loading_New";
 constexpr float kLevelCompleteDelay = 0.5f;
 constexpr float kExtraSeconds = 15.0f;
 constexpr float kBarPerSecond = 0.25f;
@@ -354,8 +354,7 @@ void GameManager::Pause_RetryBtnClicked() {
 void GameManager::Pause_HomeBtnClicked() {
     SoundManager::clickIfPresent();
     world().time().timeScale = 1.0f;
-    GameEnumsManager::_SceneToLoad = "MenuScene_New";
-    scenes::load(world(), kLoadingScene);
+    Loading::open(world(), "MenuScene_New");
 }
 
 // --- Doctor warning and card ---
@@ -381,8 +380,7 @@ void GameManager::OpenDoctorWarning(int num) {
 void GameManager::DoctorWarning_OkayBtnClicked() {
     SoundManager::clickIfPresent();
     // LevelCompleteManager.fromLevelComplete is raised here once the level complete screen exists.
-    GameEnumsManager::_SceneToLoad = "GunSelection_New";
-    scenes::load(world(), kLoadingScene);
+    Loading::open(world(), "GunSelection_New");
 }
 
 void GameManager::DoctorWarning_PlayBtnClicked() {

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/DigitString.h"
 #include "game/state/GameEnumsManager.h"
-#include "game/state/LoadingHandOff.h"
+#include "game/state/Loading.h"
 #include "game/state/SceneLoads.h"
 #include "game/state/SoundManager.h"
 
@@ -55,8 +55,7 @@ void UpgradeManager::CarUnlockCheck(int) {
 
 void UpgradeManager::SelectBtnClicked() {
     SoundManager::clickIfPresent();
-    GameEnumsManager::_SceneToLoad = sceneToLoad;
-    scenes::load(world(), LoadingHandOff::kLoadingScene);
+    Loading::open(world(), sceneToLoad);
 }
 
 void UpgradeManager::BackBtnClicked() {

@@ -16,6 +16,11 @@ void Loading::describe(engine::TypeBuilder<Loading>& t) {
     t.method("ChangeScenewithDelay", &Loading::ChangeScenewithDelay);
 }
 
+void Loading::open(engine::World& world, const std::string& target) {
+    GameEnumsManager::_SceneToLoad = target;
+    scenes::load(world, kSceneName);
+}
+
 void Loading::onStart() {
     ChangeScenewithDelay(kDelay);
 }

@@ -11,13 +11,19 @@
 namespace engine {
 class SceneLoadOperation;
 class Text;
+class World;
 }  // namespace engine
 
 namespace game {
 
 class Loading : public engine::Component {
 public:
+    static constexpr const char* kSceneName = "Loading_New";
     static constexpr float kDelay = 2.0f;
+
+    // The way a screen leaves through the loading screen: hands `target` over, then opens
+    // "Loading_New" at the end of this frame.
+    static void open(engine::World& world, const std::string& target);
 
     engine::Handle<engine::Text> _goLoadingText;
     // The running background load; empty until it starts, and when the target was refused.

@@ -125,8 +125,8 @@ TEST_F(AppTest, TheExitStatusTellsHowTheScriptWent) {
         {"a failed tap", "tap Nowhere\n", 1, ":1: tap Nowhere: no object of that name\n"},
         {"a syntax error", "start TestScene\nwait 1\nfly away\n", 2, ":3: unknown command 'fly'\n"},
         {"a bad number", "wait soon\n", 2, ":1: expected a number of seconds, got 'soon'\n"},
-        {"autoplay without a bot", "autoplay on\n", 2,
-         ":1: autoplay: this build has no autoplay bot\n"},
+        {"the game's bot switched on and off",
+         "start TestScene\nautoplay on\nwait 0.2\nautoplay off\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,12 +170,12 @@ TEST_F(AppTest, WithoutAScriptRunsTheGivenNumberOfFrames) {
     EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"Splash\"\n");
 }
 
-TEST_F(AppTest, TheHeadlessDemoPlaysTenSecondsOfTheFirstScene) {
+TEST_F(AppTest, TheHeadlessDemoIsTheBotWinningTheFirstLevel) {
     const Outcome r = runApp({"--headless", "--demo", "--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
-        r.out,
-        "bottle-range: demo played scene \"MenuScene_New\" for 600 frames (10 s of game time)\n");
+        r.out.rfind("bottle-range: demo played level 1: won, bullets used 3, seconds left ", 0), 0u)
+        << r.out;
 }
 
 TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
@@ -295,8 +295,7 @@ TEST_F(AppTest, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
     EXPECT_EQ(r.err,
               "bottle-range: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
               "headless demo instead\n");
-    EXPECT_NE(r.out.find("demo played scene \"MenuScene_New\" for 600 frames"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("demo played level 1: won"), std::string::npos) << r.out;
 
     const Outcome shot = runBinary(dir, noDisplay, "--screenshot '" + dir.file("s.png") + "'");
     EXPECT_EQ(shot.status, 2);

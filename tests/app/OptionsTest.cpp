@@ -53,10 +53,15 @@ TEST(Options, DemoAndScreenshot) {
     EXPECT_FALSE(shot.options.headless);
 }
 
-TEST(Options, AScriptAlwaysRunsHeadless) {
+TEST(Options, AScriptAndAutoplayAllAlwaysRunHeadless) {
     const auto p = app::parseOptions({"--script", "s.txt"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
+
+    const auto all = app::parseOptions({"--autoplay-all", "--seed", "3"});
+    ASSERT_EQ(all.error, "");
+    EXPECT_TRUE(all.options.autoplayAll);
+    EXPECT_TRUE(all.options.headless);
 }
 
 TEST(Options, HelpAndVersionFlags) {
@@ -91,6 +96,14 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
         {{"--script", "s.txt", "--screenshot", "s.png"},
          "--screenshot needs a window; it cannot go with --headless or --script"},
         {{"--screenshot", "s.png", "--frames", "0"}, "--screenshot needs at least one frame"},
+        {{"--autoplay-all", "--script", "s.txt"},
+         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
+        {{"--autoplay-all", "--demo"},
+         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
+        {{"--prefs", "p.sqlite", "--autoplay-all"},
+         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
+        {{"--autoplay-all", "--screenshot", "s.png"},
+         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));

@@ -1,0 +1,87 @@
+#pragma once
+// A player that plays a level through the same touches a person would: it turns the aim camera
+// with a dragging finger, leads moving bottles, taps the scope button for far targets and taps
+// the fire button when the view is on a bottle. It only reads the world (where the bottles are,
+// where the view points, whether the gun is ready); it never calls into the level or the gun.
+//
+// It is a world service, idle until switched on, that steps at the end of every frame: touches
+// it feeds then are seen by the game in the next frame.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/script/AutoplayControl.h"
+
+namespace engine {
+class GameObject;
+class Input;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class CameraControllesAssaults;
+
+class AutoplayBot final : public engine::AutoplayControl {
+public:
+    // Installs the bot as the AutoplayControl of `world` (switched off).
+    static AutoplayBot& install(engine::World& world);
+    // The bot of `world`, or null when its AutoplayControl is something else or missing.
+    static AutoplayBot* find(engine::World& world);
+
+    explicit AutoplayBot(engine::World& world);
+    ~AutoplayBot() override;
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Switching off lifts the bot's fingers.
+    void setAutoplay(bool on) override;
+    bool isOn() const { return on_; }
+    // Taps on the fire button since the bot was installed.
+    int fireTaps() const { return fireTaps_; }
+
+    // Targets farther than this (metres) are shot through the scope.
+    float zoomDistance = 12.0f;
+    // How far a finger travels in one frame, pixels.
+    float maxDragPerFrame = 300.0f;
+    // How far the bot lets the smoothed view turn in one frame, degrees.
+    float maxTurnPerFrame = 1.5f;
+
+private:
+    enum class TapState { Idle, Down, Up };
+
+    void step();
+    void playLevel(engine::Input& input, CameraControllesAssaults& aim);
+    engine::GameObject* chooseTarget(const glm::vec3& origin, const glm::vec3& forward) const;
+    // Presses and releases the named UI element over the next two frames; false when it is not
+    // on the screen or a tap is already under way.
+    bool tap(engine::Input& input, const char* element);
+    void advanceTap(engine::Input& input);
+    // Moves the dragging finger by `delta` pixels; when the finger would leave its area it lifts
+    // and a fresh one goes down at the start, which moves nothing this time.
+    void drag(engine::Input& input, glm::vec2 delta);
+    // Whether the dragging finger can move by `delta` and stay in its area.
+    bool dragFits(const engine::Input& input, glm::vec2 delta) const;
+    void liftFingers(engine::Input& input);
+    // Fingers on the screen next frame: the aim camera shares a drag among them.
+    int fingersNextFrame() const;
+
+    engine::World& world_;
+    int hook_ = 0;
+    bool on_ = false;
+    int fireTaps_ = 0;
+
+    TapState tapState_ = TapState::Idle;
+    glm::vec2 tapAt_{0.0f};
+    int dragFinger_ = -1;         // -1: no finger down
+    bool liftingFinger_ = false;  // a lifted finger is still seen for one frame
+    glm::vec2 dragAt_{0.0f};
+
+    engine::Handle<engine::GameObject> target_;
+    glm::vec3 lastPoint_{0.0f};
+    glm::vec3 velocity_{0.0f};
+    int seenFrames_ = 0;  // frames the current target has been watched
+};
+
+}  // namespace game
