@@ -1,6 +1,8 @@
-// One frame of a level as a player sees it: the player rig with its five guns, the level's
-// bottles raised to 30, the controls page with its counters and clock, physics, tweens and the
-// UI pass, headless. The goal is under 0.3 ms of CPU, about 2% of a 60 fps frame.
+// One frame of a level as a player sees it, headless: the player rig with its five guns, the
+// controls page with its counters and clock, physics, tweens and the UI pass.
+// BM_LevelFrame: level 1 with its bottles raised to 30; goal under 0.3 ms of CPU, about 2% of a
+// 60 fps frame. BM_HeaviestLevelFrame: level 20, where every kind of prop moves at once; goal
+// under 0.5 ms.
 
 #include <memory>
 #include <stdexcept>
@@ -29,7 +31,7 @@ struct LevelWorld {
     engine::World world;
     engine::SceneManager* scenes = nullptr;
 
-    LevelWorld() {
+    LevelWorld(int levelNumber, bool raiseBottles) {
         static const bool registered = [] {
             app::registerAllComponents();
             return true;
@@ -37,11 +39,11 @@ struct LevelWorld {
         (void)registered;
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
         scenes = &engine::SceneManager::install(world, BR_BENCH_ASSET_DIR);
-        game::GameEnumsManager::currentLevelNumber = 1;
+        game::GameEnumsManager::currentLevelNumber = levelNumber;
         game::UpgradeManager::carIndex = 0;
         if (!scenes->loadBuildList() || !scenes->loadNow("GamePlay"))
             throw std::runtime_error("the level scene does not load");
-        addBottles();
+        if (raiseBottles) addBottles();
         // The clocks must not end the level while it is measured.
         for (int i = 0; i < 60; ++i) {
             stretchClocks();
@@ -74,14 +76,24 @@ struct LevelWorld {
     }
 };
 
-void BM_LevelFrame(benchmark::State& state) {
-    LevelWorld level;
+void runFrames(benchmark::State& state, LevelWorld& level) {
     for (auto _ : state) {
         level.stretchClocks();
         level.world.step(kFrame);
     }
     if (level.scenes->activeScene() != "GamePlay") state.SkipWithError("the level ended");
 }
+
+void BM_LevelFrame(benchmark::State& state) {
+    LevelWorld level(1, true);
+    runFrames(state, level);
+}
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+    LevelWorld level(20, false);
+    runFrames(state, level);
+}
+BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
