@@ -8,6 +8,7 @@
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
 #include "game/screens/LevelSelectionController.h"
+#include "game/screens/StarsManageLS.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/Loading.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
     r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
     r.add<LevelSelectionController>("LevelSelectionController");
+    r.add<StarsManageLS>("StarsManageLS");
     r.add<Loading>("Loading");
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
