@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Shader;
+class QuadPass;
 class TextCache;
 class TextureCache;
 
@@ -28,16 +28,11 @@ public:
     void draw(const Overlay& overlay, glm::ivec2 screenSize);
 
 private:
-    explicit OverlayRenderer(std::unique_ptr<Shader> shader);
-    void drawQuad(glm::vec2 min, glm::vec2 size, unsigned int texture, const Color& color);
+    explicit OverlayRenderer(std::unique_ptr<QuadPass> pass);
 
-    std::unique_ptr<Shader> shader_;
+    std::unique_ptr<QuadPass> pass_;
     std::unique_ptr<TextureCache> white_;  // only for its white texel
     std::unique_ptr<TextCache> text_;
-    int screenUniform_ = -1;
-    int colorUniform_ = -1;
-    unsigned int vao_ = 0;
-    unsigned int vbo_ = 0;
 };
 
 }  // namespace engine

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Shader.h"
+#include "engine/render/QuadPass.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/UiShader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
@@ -21,55 +18,26 @@
 namespace engine {
 
 std::unique_ptr<UiRenderer> UiRenderer::create(TextureCache& textures, std::string& error) {
-    auto shader = Shader::create(uishader::kVertex, uishader::kFragment, error);
-    if (!shader) return nullptr;
-    return std::unique_ptr<UiRenderer>(new UiRenderer(textures, std::move(shader)));
+    auto pass = QuadPass::create(error);
+    if (!pass) return nullptr;
+    return std::unique_ptr<UiRenderer>(new UiRenderer(textures, std::move(pass)));
 }
 
-UiRenderer::UiRenderer(TextureCache& textures, std::unique_ptr<Shader> shader)
-    : textures_(textures), text_(std::make_unique<TextCache>()), shader_(std::move(shader)) {
-    screenUniform_ = shader_->uniform("uScreen");
-    colorUniform_ = shader_->uniform("uColor");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-    glBindVertexArray(0);
-}
+UiRenderer::UiRenderer(TextureCache& textures, std::unique_ptr<QuadPass> pass)
+    : textures_(textures), text_(std::make_unique<TextCache>()), pass_(std::move(pass)) {}
 
-UiRenderer::~UiRenderer() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     if (screenSize.x <= 0 || screenSize.y <= 0) return;
     collectCanvasesInDrawOrder(world, canvases_);
     if (canvases_.empty()) return;
 
-    glViewport(0, 0, screenSize.x, screenSize.y);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shader_->id());
-    glUniform2f(screenUniform_, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    pass_->begin(screenSize);
     const glm::vec2 screen{screenSize};
     for (Canvas* c : canvases_)
         walkActiveSubtree(c->gameObject(), [&](GameObject& o) { drawElement(o, screen); });
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    pass_->end();
 }
 
 void UiRenderer::drawElement(GameObject& object, glm::vec2 screen) {
@@ -121,13 +89,7 @@ void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
 
 void UiRenderer::drawQuad(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uvMax,
                           unsigned int texture, const Color& color) {
-    const glm::vec2 a = rect.min, b = rect.max();
-    const float v[16] = {a.x, a.y, uvMin.x, uvMin.y, b.x, a.y, uvMax.x, uvMin.y,
-                         a.x, b.y, uvMin.x, uvMax.y, b.x, b.y, uvMax.x, uvMax.y};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4f(colorUniform_, color.r, color.g, color.b, color.a);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    pass_->quad(rect.min, rect.max(), uvMin, uvMax, texture, color);
 }
 
 }  // namespace engine

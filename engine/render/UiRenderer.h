@@ -17,7 +17,7 @@ class Canvas;
 class GameObject;
 class Image;
 class Text;
-class Shader;
+class QuadPass;
 class TextureCache;
 class TextCache;
 struct Color;
@@ -35,7 +35,7 @@ public:
     TextCache& text() { return *text_; }
 
 private:
-    UiRenderer(TextureCache& textures, std::unique_ptr<Shader> shader);
+    UiRenderer(TextureCache& textures, std::unique_ptr<QuadPass> pass);
     void drawElement(GameObject& object, glm::vec2 screen);
     void drawImage(const Image& image, const UiRect& rect, float scale);
     void drawText(const Text& text, const UiRect& rect, float scale);
@@ -45,11 +45,7 @@ private:
 
     TextureCache& textures_;
     std::unique_ptr<TextCache> text_;
-    std::unique_ptr<Shader> shader_;
-    int screenUniform_ = -1;
-    int colorUniform_ = -1;
-    unsigned int vao_ = 0;
-    unsigned int vbo_ = 0;
+    std::unique_ptr<QuadPass> pass_;
     std::vector<Canvas*> canvases_;  // kept for its capacity
 };
 
