@@ -316,7 +316,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         world, {.prefs = std::move(store),
                 .audio = headless ? engine::AudioBackend::Silent : engine::AudioBackend::Device,
                 .adverts = headless || script ? engine::AdPresentation::Headless
-                                              : engine::AdPresentation::Card});
+                                              : engine::AdPresentation::Card,
+                .shell = headless || script ? engine::ShellBackend::Recording
+                                            : engine::ShellBackend::Desktop});
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);

@@ -24,6 +24,7 @@ void installServices(engine::World& world, WorldSetup setup) {
     world.services().provide(std::make_unique<engine::HeadlessAdAnswers>());
     engine::HouseAds::install(world, setup.adverts);
     engine::Toasts::install(world);
+    engine::SystemShell::install(world, setup.shell);
 }
 
 }  // namespace app

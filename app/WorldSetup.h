@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/ads/HouseAds.h"
+#include "engine/app/SystemShell.h"
 #include "engine/audio/Audio.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ struct WorldSetup {
     std::unique_ptr<engine::Prefs> prefs;  // required
     engine::AudioBackend audio = engine::AudioBackend::Silent;
     engine::AdPresentation adverts = engine::AdPresentation::Headless;
+    engine::ShellBackend shell = engine::ShellBackend::Recording;
 };
 
 // Everything but the scene manager, which needs the asset folder.

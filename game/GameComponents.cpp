@@ -4,12 +4,11 @@
 #include "game/level/LevelComponents.h"
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
+#include "game/remote/ORVENMoreGames.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
-#include "game/screens/LevelSelectionController.h"
-#include "game/screens/StarsManageLS.h"
-#include "game/screens/UpgradeManager.h"
+#include "game/screens/ScreenComponents.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/Loading.h"
 #include "game/state/LoadingPage.h"
@@ -29,11 +28,10 @@ void registerGameComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
-    r.add<LevelSelectionController>("LevelSelectionController");
-    r.add<StarsManageLS>("StarsManageLS");
     r.add<Loading>("Loading");
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
+    r.add<ORVENMoreGames>("ORVENMoreGames");
     r.add<PersistAcrossScenes>("PersistAcrossScenes");
     r.add<RS_SetPrefsHash>("RS_SetPrefsHash");
     r.add<RewardedAds>("RewardedAds");
@@ -42,9 +40,9 @@ void registerGameComponents() {
     r.add<SoundBtn>("SoundBtn");
     r.add<SoundManager>("SoundManager");
     r.add<SplashIntroScene>("SplashIntroScene");
-    r.add<UpgradeManager>("UpgradeManager");
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
+    registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();
     registerWeaponComponents();

@@ -17,6 +17,8 @@
 #include "game/level/DoctorScript.h"
 #include "game/level/PopIn.h"
 #include "game/level/TimerScript.h"
+#include "game/remote/ORVENConfigs.h"
+#include "game/screens/LevelCompleteManager.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/Loading.h"
@@ -103,7 +105,9 @@ void GameManager::onCreate() {
     Gun_Present = UpgradeManager::carIndex;
     engine::log::info("present gun:: " + std::to_string(Gun_Present));
     SoundManager::playMusicIfPresent(&SoundManager::Sound_InGameBG);
-    // The play area's page action (ORVENConfigs RunActions, page type playarea) is reported here.
+    if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
+        configs->RunActions(ORVENConfigs::Pagetype::playarea, 0, 0);
+    }
 }
 
 bool GameManager::validateLevel() {
@@ -140,6 +144,7 @@ void GameManager::onStart() {
     Check_GameState = GameStates::InGame;
     const std::size_t i = static_cast<std::size_t>(Level_Present - 1);
     levelTime = static_cast<float>(Time_values[i]);
+    timeLimitAtEnd = Time_values[i];
     Bullets_Present = Bullets_Values[i];
     Bottles_Present = BottlesPerLevels_Values[i];
     if (engine::Text* label = BottlesShow_Text.get()) label->text = std::to_string(Bottles_Present);
@@ -379,7 +384,7 @@ void GameManager::OpenDoctorWarning(int num) {
 
 void GameManager::DoctorWarning_OkayBtnClicked() {
     SoundManager::clickIfPresent();
-    // LevelCompleteManager.fromLevelComplete is raised here once the level complete screen exists.
+    LevelCompleteManager::fromLevelComplete = true;
     Loading::open(world(), "GunSelection_New");
 }
 

@@ -37,6 +37,8 @@ public:
     static inline int Bottles_Present = 0;  // the level's bottle quota
     // Seconds left on the clock when the level ended; the level complete screen rates by it.
     static inline float timeLeftAtEnd = 0.0f;
+    // The time limit of the level last started, in whole seconds; the same screen's yardstick.
+    static inline int timeLimitAtEnd = 0;
 
     GameStates Check_GameState = GameStates::None;
     engine::Handle<engine::GameObject> Controls_UI;

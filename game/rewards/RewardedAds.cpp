@@ -1,10 +1,13 @@
 #include "game/rewards/RewardedAds.h"
 
 #include "engine/ads/Ads.h"
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
+#include "game/screens/LevelCompleteManager.h"
+#include "game/screens/LevelFailManager.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -72,7 +75,15 @@ void RewardedAds::VideoComplete(bool completed) {
             }
             return;
         case RewardType::lcFourTimesScore:
-            engine::log::info("RewardedAds:: lcFourTimesScore with no level complete screen live");
+            if (LevelCompleteManager* screen = LevelCompleteManager::instance.get()) {
+                videoRewardCoins = screen->doubleMyScore;
+                creditCoins(videoRewardCoins);
+                if (engine::GameObject* button = screen->doubleScoreBtn.get()) {
+                    button->setActive(false);
+                }
+            } else {
+                engine::log::info("RewardedAds:: lcFourTimesScore with no level complete screen live");
+            }
             return;
         case RewardType::watchVideoToUnlockUpgrade:
             if (WatchVideoToUnlock* counter = WatchVideoToUnlock::instance.get()) {
@@ -82,7 +93,11 @@ void RewardedAds::VideoComplete(bool completed) {
             }
             return;
         case RewardType::skipthisLevel:
-            engine::log::info("RewardedAds:: skipthisLevel with no level fail screen live");
+            if (LevelFailManager* screen = LevelFailManager::instance.get()) {
+                screen->SkipLevelSuccessEvent();
+            } else {
+                engine::log::info("RewardedAds:: skipthisLevel with no level fail screen live");
+            }
             return;
     }
     engine::log::info("nothing...Give the reward type to get reward");

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/remote/ORVENConfigs.h"
+#include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
 #include "game/state/SoundManager.h"
@@ -40,12 +42,14 @@ void LevelSelectionController::describe(engine::TypeBuilder<LevelSelectionContro
 
 void LevelSelectionController::onCreate() {
     Instance = handle<LevelSelectionController>();
-    // Back from a level's end the menu music restarts here, once LevelCompleteManager exists.
+    LevelCompleteManager::restartMenuMusicIfBack();
     if (engine::Text* label = totalCoinsText.get()) {
         label->text = std::to_string(GameEnumsManager::TotalCoins());
     }
     LevelLockCheck();
-    // ORVENConfigs.RunActions(levelselection, 0, 0) goes here once page actions exist.
+    if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
+        configs->RunActions(ORVENConfigs::Pagetype::levelselection, 0, 0);
+    }
 }
 
 void LevelSelectionController::LevelLockCheck() {

@@ -17,6 +17,9 @@
 #include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
+#include "game/screens/LevelCompleteManager.h"
+#include "game/screens/LevelFailManager.h"
+#include "game/state/GameEnums.h"
 #include "game/state/GameEnumsManager.h"
 #include "tests/game/rewards/FakeAds.h"
 
@@ -98,6 +101,34 @@ TEST_F(RewardButton, ExtraLivesAnswersTheSecondChancePageOnShow) {
     ads.answer(true);
     EXPECT_FALSE(offer.isPrelf);
     EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+    EXPECT_TRUE(toastsShown.empty());
+}
+
+TEST_F(RewardButton, DoubleScorePaysTheCompleteScreensDoubleAndHidesItsButton) {
+    engine::GameObject& screenObject = world.createObject("LevelComplete");
+    auto& screen = screenObject.addComponent<game::LevelCompleteManager>();
+    engine::GameObject& doubleBtn = world.createObject("doubleScoreBtn");
+    screen.doubleScoreBtn = &doubleBtn;
+    screen.doubleMyScore = 240;
+
+    RewardedAds& b = button(Type::lcFourTimesScore, 5);
+    b.ShowRewardedAds();
+    ads.answer(false);
+    EXPECT_TRUE(doubleBtn.activeSelf());
+    b.ShowRewardedAds();
+    ads.answer(true);
+    EXPECT_EQ(GameEnumsManager::TotalCoins(), 1240);
+    EXPECT_EQ(b.videoRewardCoins, 240);
+    EXPECT_FALSE(doubleBtn.activeSelf());
+    EXPECT_EQ(toasts.current(), "240Coins added Successfully.");
+}
+
+TEST_F(RewardButton, SkipVideoCountsOnTheLiveFailScreen) {
+    world.createObject("LevelFail").addComponent<game::LevelFailManager>();
+    game::GameEnums::SkipLevelVideoPrefs(3);
+    button(Type::skipthisLevel).ShowRewardedAds();
+    ads.answer(true);
+    EXPECT_EQ(game::GameEnums::SkipLevelVideoPrefs(), 2);
     EXPECT_TRUE(toastsShown.empty());
 }
 

@@ -1,0 +1,69 @@
+// What a player waits for between screens: loading a shipped scene through the scene manager
+// (parse of the cached file, build, references, onCreate and onEnable) and its first frame, in
+// the world the game runs in. Goals: each screen under 10 ms, the level scene under 50 ms.
+// Tearing down the screen before is kept out of the timing.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/Registration.h"
+#include "app/WorldSetup.h"
+#include "engine/core/World.h"
+#include "engine/prefs/MemoryPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/state/GameEnumsManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_LoadScreen(benchmark::State& state, const std::string& scene, int level) {
+    static const bool registered = [] {
+        app::registerAllComponents();
+        return true;
+    }();
+    (void)registered;
+    engine::World world;
+    app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+    engine::SceneManager& scenes = engine::SceneManager::install(world, BR_BENCH_ASSET_DIR);
+    if (!scenes.loadBuildList()) {
+        state.SkipWithError("no build list");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.unloadSceneObjects();
+        world.step(kFrame);  // the end-of-frame deletions
+        game::GameEnumsManager::currentLevelNumber = level;
+        state.ResumeTiming();
+        if (!scenes.loadNow(scene)) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        world.step(kFrame);
+        state.PauseTiming();
+        if (scenes.activeScene() != scene) {
+            state.SkipWithError("the scene left at once");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_LoadScreen, Menu, std::string("MenuScene_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelSelection, std::string("LevelSelection_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, GunShop, std::string("GunSelection_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelComplete, std::string("LevelComplete_New"), 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelFail, std::string("LevelFail_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, Level, std::string("GamePlay"), 20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

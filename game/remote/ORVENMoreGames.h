@@ -1,0 +1,36 @@
+#pragma once
+// The cross-promotion component: the maker's other games as a menu icon, a panel and a level-end
+// advert. It lives across scenes; pages reach it through `instance`, which stays empty in runs
+// without one, and every caller then does nothing.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class ORVENMoreGames : public engine::Component {
+public:
+    static inline engine::Handle<ORVENMoreGames> instance;
+
+    std::string playStoreMGLink;  // the maker's page of games in the store
+    engine::Handle<engine::GameObject> lcAdObj;                      // the level-end advert
+    std::vector<engine::Handle<engine::GameObject>> moreGamesIcon;  // the menu's promotion icons
+    int randNum = 0;                                                 // the icon on show
+
+    static void describe(engine::TypeBuilder<ORVENMoreGames>& t);
+
+    void onCreate() override;
+
+    // Hides the promotion icon on show; an index outside the icons hides nothing.
+    void DisableRandomMGIcon();
+    void DisableLCAd();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/screens/LevelFail_Tween.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Text.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+
+void LevelFail_Tween::describe(engine::TypeBuilder<LevelFail_Tween>& t) {
+    t.field("Fail_Condition", &LevelFail_Tween::Fail_Condition);
+    t.field("MyCondText", &LevelFail_Tween::MyCondText);
+}
+
+void LevelFail_Tween::onCreate() {
+    const std::size_t entry = StaticVariables::From_Timer ? 0 : 1;
+    if (entry >= MyCondText.size()) {
+        engine::log::warn("LevelFail_Tween:: no reason text " + std::to_string(entry) + " of " +
+                          std::to_string(MyCondText.size()));
+        return;
+    }
+    if (engine::Text* label = Fail_Condition.get()) label->text = MyCondText[entry];
+}
+
+}  // namespace game

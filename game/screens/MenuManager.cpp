@@ -1,0 +1,134 @@
+#include "game/screens/MenuManager.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "game/remote/ORVENConfigs.h"
+#include "game/remote/ORVENMoreGames.h"
+#include "game/screens/LevelCompleteManager.h"
+#include "game/state/GameEnumsManager.h"
+#include "game/state/SceneLoads.h"
+#include "game/state/SoundManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLevelSelectionScene = "LevelSelection_New";
+
+void show(const engine::Handle<engine::GameObject>& object, bool visible) {
+    if (engine::GameObject* o = object.get()) o->setActive(visible);
+}
+
+void reportMenuPage() {
+    if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
+        c->RunActions(ORVENConfigs::Pagetype::menu, 0, 0);
+    }
+}
+
+void disableRandomMGIcon() {
+    if (ORVENMoreGames* mg = ORVENMoreGames::instance.get()) mg->DisableRandomMGIcon();
+}
+
+std::string_view trimmed(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+void MenuManager::describe(engine::TypeBuilder<MenuManager>& t) {
+    t.field("MenuPage", &MenuManager::MenuPage);
+    t.field("SettingPage", &MenuManager::SettingPage);
+    t.field("doctor_PlayernameObj", &MenuManager::doctor_PlayernameObj);
+    t.field("inputTxt", &MenuManager::inputTxt);
+    t.field("warningText", &MenuManager::warningText);
+    t.field("doctorsPage", &MenuManager::doctorsPage);
+    t.field("playerNameTxt", &MenuManager::playerNameTxt);
+    t.field("totalCoinsTxt", &MenuManager::totalCoinsTxt);
+    t.field("namePlaceholder", &MenuManager::namePlaceholder);
+    t.method("OnButtonClicK", &MenuManager::OnButtonClicK);
+    t.method("NameTyped", &MenuManager::NameTyped);
+}
+
+void MenuManager::onCreate() {
+    Instance = handle<MenuManager>();
+    if (ORVENConfigs* c = ORVENConfigs::instance.get()) show(c->loadingPage, false);
+    if (GameEnumsManager::ShowDoctor() != 0) {
+        show(MenuPage, true);
+        reportMenuPage();
+    } else {
+        // First start: the menu page is reported once the doctor's page is confirmed.
+        show(doctor_PlayernameObj, true);
+    }
+    LevelCompleteManager::restartMenuMusicIfBack();
+}
+
+void MenuManager::onStart() {
+    if (engine::Text* label = totalCoinsTxt.get()) {
+        label->text = std::to_string(GameEnumsManager::TotalCoins());
+    }
+}
+
+void MenuManager::OnButtonClicK(std::string btnName) {
+    SoundManager::clickIfPresent();
+    if (btnName == "PlayBtn") {
+        scenes::load(world(), kLevelSelectionScene);
+        disableRandomMGIcon();
+    } else if (btnName == "SettingsBtn") {
+        show(MenuPage, false);
+        show(SettingPage, true);
+        disableRandomMGIcon();
+    } else if (btnName == "Settings_BackBtn") {
+        show(MenuPage, true);
+        show(SettingPage, false);
+    } else if (btnName == "RateUsBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->RateOurGame();
+    } else if (btnName == "AchievementBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowAchievement();
+    } else if (btnName == "LeaderboardBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowLeaderboard();
+    } else if (btnName == "MoreGamesBtn" || btnName == "Settings_MoreGamesBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowMoreGames();
+    } else if (btnName == "Settings_LanguageBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->OpenLocalizePopup();
+    } else if (btnName == "Settings_ShareBtn") {
+        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShareOurGame();
+    } else if (btnName == "Doctor_playerNameOkayBtn") {
+        ConfirmPlayerName();
+    } else if (btnName == "Doctors_OkayBtn") {
+        ConfirmDoctor();
+    }
+    // "Ruvel_Logo" and every other name: the click only.
+}
+
+void MenuManager::ConfirmPlayerName() {
+    const engine::TextInput* input = inputTxt.get();
+    const std::string_view name = input != nullptr ? trimmed(input->text) : std::string_view{};
+    if (name.empty()) {
+        show(warningText, true);
+        return;
+    }
+    GameEnumsManager::PlayerName(name);
+    if (engine::Text* label = playerNameTxt.get()) label->text = std::string(name) + ",";
+    show(doctorsPage, true);
+    show(doctor_PlayernameObj, false);
+}
+
+void MenuManager::ConfirmDoctor() {
+    show(doctorsPage, false);
+    show(MenuPage, true);
+    reportMenuPage();
+    GameEnumsManager::ShowDoctor(GameEnumsManager::ShowDoctor() + 1);
+}
+
+void MenuManager::NameTyped() {
+    const engine::TextInput* input = inputTxt.get();
+    show(namePlaceholder, input == nullptr || input->text.empty());
+}
+
+}  // namespace game
