@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/AutoplayRun.h"
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/WorldSetup.h"
@@ -29,9 +30,7 @@
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/level/AutoplayBot.h"
-#include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
-#include "game/weapon/genericShooter.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "0.0.0"
@@ -47,11 +46,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitStartup = 2;
-// The scene that holds every level; the bot loads it directly, one level after another.
-constexpr const char* kLevelScene = "GamePlay";
-// Beyond its own clock a level may take this long (second-chance page, end delays) before the
-// bot's run gives it up.
-constexpr double kLevelGraceSeconds = 30.0;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 extern "C" void onStopSignal(int) {
@@ -164,78 +158,6 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
     return kExitOk;
 }
 
-// One level of the level scene played by the bot, watched from outside: the counts are read
-// from the level's own state as it plays, since the level is gone once its scene ends.
-class LevelWatch {
-public:
-    // Chooses level `n` as the level selection would and loads the level scene; false (with
-    // the reason on `err`) when that scene cannot be played.
-    bool start(engine::SceneManager& scenes, int n, std::ostream& err) {
-        level_ = n;
-        game::GameEnumsManager::currentLevelNumber = n;
-        game::GameManager::timeLeftAtEnd = 0.0f;
-        if (!scenes.loadNow(kLevelScene)) {
-            err << "bottle-range: scene '" << kLevelScene << "' could not be loaded\n";
-            return false;
-        }
-        const game::GameManager* level = game::GameManager::Instance.get();
-        if (level == nullptr || level->Levels.empty()) {
-            err << "bottle-range: scene '" << kLevelScene << "' holds no levels\n";
-            return false;
-        }
-        levels_ = level->Levels.size();
-        const auto i = static_cast<std::size_t>(n - 1);
-        const double clock = i < level->Time_values.size() ? level->Time_values[i] : 0.0;
-        frameLimit_ = static_cast<long long>((clock + kLevelGraceSeconds) /
-                                             static_cast<double>(engine::kScriptFrameTime));
-        bulletsLeft_ = game::GameManager::Bullets_Present;
-        return true;
-    }
-    // Call after every frame; true while the level goes on and has time left.
-    bool playing(const engine::SceneManager& scenes, long long frame) {
-        if (const game::genericShooter* gun = game::genericShooter::Instance.get())
-            bulletsLeft_ = gun->currentammo;
-        return frame < frameLimit_ && scenes.activeScene() == kLevelScene;
-    }
-    bool won(const engine::SceneManager& scenes) const {
-        return scenes.activeScene() == "LevelComplete_New";
-    }
-    std::size_t levels() const { return levels_; }
-    std::string line(const engine::SceneManager& scenes) const {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", game::GameManager::timeLeftAtEnd);
-        return "level " + std::to_string(level_) + ": " + (won(scenes) ? "won" : "lost") +
-               ", bullets used " +
-               std::to_string(game::GameManager::Bullets_Present - bulletsLeft_) +
-               ", seconds left " + seconds;
-    }
-
-private:
-    int level_ = 1;
-    std::size_t levels_ = 0;
-    long long frameLimit_ = 0;
-    int bulletsLeft_ = 0;
-};
-
-// The bot plays every level of the level scene in order; one line per level. The screens
-// before a level are skipped: the chosen level is set and the scene loaded as they would.
-int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, std::ostream& out,
-                   std::ostream& err) {
-    game::AutoplayBot* bot = game::AutoplayBot::find(world);
-    bool allWon = true;
-    LevelWatch watch;
-    for (std::size_t n = 1; n == 1 || n <= watch.levels(); ++n) {
-        if (!watch.start(scenes, static_cast<int>(n), err)) return kExitStartup;
-        bot->setAutoplay(true);
-        for (long long i = 0; watch.playing(scenes, i); ++i)
-            world.step(engine::kScriptFrameTime);
-        bot->setAutoplay(false);
-        allWon = allWon && watch.won(scenes);
-        out << watch.line(scenes) << "\n";
-    }
-    return allWon ? kExitOk : kExitFailed;
-}
-
 }  // namespace
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -338,12 +260,17 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
 
-    if (options.autoplayAll) return runAutoplayAll(world, scenes, out, err);
+    if (options.autoplayAll) return runAutoplayAll(world, scenes, prefs, out, err);
 
     LevelWatch demoLevel;
     if (demo && !script) {
         // The demo is the bot playing the first level, in the window when there is one.
-        if (!demoLevel.start(scenes, 1, err)) return kExitStartup;
+        game::GameEnumsManager::currentLevelNumber = 1;
+        if (!scenes.loadNow("GamePlay")) {
+            err << "bottle-range: scene 'GamePlay' could not be loaded\n";
+            return kExitStartup;
+        }
+        demoLevel.begin(1);
         game::AutoplayBot::find(world)->setAutoplay(true);
     } else {
         const std::string first =
@@ -379,7 +306,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
             << " frames in scene \"" << scenes.activeScene() << "\"\n";
     } else if (demo) {
-        out << "bottle-range: demo played " << demoLevel.line(scenes) << " ("
+        out << "bottle-range: demo played " << demoLevel.line(LevelWatch::won(scenes)) << " ("
             << world.time().frameCount << " frames)\n";
     } else {
         out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
