@@ -160,8 +160,8 @@ int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::P
         if (!screens.play(kCompleteScreenWait)) return kExitStartup;
         out << watch.line(true) << ", " << watch.rewards(prefs) << "\n";
         if (!leaveLevelComplete(screens, n)) {
-            err << "bottle-range: the bot could not leave the level complete screen of level "
-                << n << "\n";
+            err << "bottle-range: the bot could not leave the level complete screen of level " << n
+                << "\n";
             return kExitStartup;
         }
     }

@@ -12,6 +12,9 @@
 namespace app {
 
 void registerAllComponents() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     engine::registerUiComponents();
     engine::registerAudioComponents();
     engine::registerAnimationComponents();

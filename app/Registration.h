@@ -2,8 +2,8 @@
 
 namespace app {
 
-// Registers every component class the engine and the game offer to scene files. Safe to call
-// more than once.
+// Registers every component class the engine and the game offer to scene files. Only the first
+// call does anything, so every test and tool may call it.
 void registerAllComponents();
 
 }  // namespace app

@@ -33,8 +33,7 @@ bool SystemShell::openAddress(std::string_view address) {
     log::info("shell:: open " + lastOpened_);
     trace::emit("shell", {{"action", "open"}, {"address", lastOpened_}});
     if (backend_ == ShellBackend::Desktop && SDL_OpenURL(lastOpened_.c_str()) != 0) {
-        log::warn(std::string("shell:: the desktop could not open the address: ") +
-                  SDL_GetError());
+        log::warn(std::string("shell:: the desktop could not open the address: ") + SDL_GetError());
     }
     return true;
 }
@@ -42,7 +41,8 @@ bool SystemShell::openAddress(std::string_view address) {
 void SystemShell::shareText(std::string_view subject, std::string_view text) {
     lastShared_ = std::string(text);
     log::info("shell:: share \"" + std::string(subject) + "\": " + lastShared_);
-    trace::emit("shell", {{"action", "share"}, {"subject", std::string(subject)}, {"text", lastShared_}});
+    trace::emit("shell",
+                {{"action", "share"}, {"subject", std::string(subject)}, {"text", lastShared_}});
     // A desktop has no share sheet; the clipboard is where a player would paste it from.
     if (backend_ == ShellBackend::Desktop && SDL_SetClipboardText(lastShared_.c_str()) != 0) {
         log::warn(std::string("shell:: the clipboard refused the share: ") + SDL_GetError());

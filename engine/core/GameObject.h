@@ -151,4 +151,10 @@ private:
     std::string tag_ = "Untagged";
 };
 
+// Shows or hides a referenced object; a reference that was never set or whose object is gone
+// is left alone, as authored references may be.
+inline void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace engine

@@ -38,10 +38,6 @@ constexpr float kLevelCompleteDelay = 0.5f;
 constexpr float kExtraSeconds = 15.0f;
 constexpr float kBarPerSecond = 0.25f;
 
-void show(const engine::Handle<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->setActive(active);
-}
-
 }  // namespace
 
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
@@ -99,9 +95,9 @@ void GameManager::onCreate() {
     if (!validateLevel()) return;
     Level_Present = GameEnumsManager::currentLevelNumber;
     for (const engine::Handle<engine::GameObject>& level : Levels)
-        show(level, false);
+        engine::setActive(level, false);
     engine::log::info("present level:: " + std::to_string(Level_Present));
-    show(Levels[static_cast<std::size_t>(Level_Present - 1)], true);
+    engine::setActive(Levels[static_cast<std::size_t>(Level_Present - 1)], true);
     Gun_Present = UpgradeManager::carIndex;
     engine::log::info("present gun:: " + std::to_string(Gun_Present));
     SoundManager::playMusicIfPresent(&SoundManager::Sound_InGameBG);
@@ -155,10 +151,10 @@ void GameManager::onStart() {
         clock->TimeInSec = levelTime;
     }
     showClock();
-    show(Controls_UI, true);
-    show(Pause_UI, false);
-    show(prelevelfail, false);
-    show(doctor_WarningPopup, false);
+    engine::setActive(Controls_UI, true);
+    engine::setActive(Pause_UI, false);
+    engine::setActive(prelevelfail, false);
+    engine::setActive(doctor_WarningPopup, false);
     refreshClocks();
     const int recommended = i < recommendedGuns.size() ? recommendedGuns[i] : 0;
     if (recommended > Gun_Present) OpenDoctorWarning(recommended);
@@ -281,7 +277,7 @@ void GameManager::LevelFail_M() {
         openSecondChance(byTime);
         return;
     }
-    show(Controls_UI, false);
+    engine::setActive(Controls_UI, false);
     scenes::load(world(), kLevelFailScene);
 }
 
@@ -306,9 +302,9 @@ void GameManager::openSecondChance(bool byTime) {
     // Out of play: no aiming, no shots until the offer is answered.
     Check_GameState = GameStates::LevelFail;
     refreshClocks();
-    show(Controls_UI, false);
+    engine::setActive(Controls_UI, false);
     cancelInvoke("LevelFail_M");
-    show(prelevelfail, true);
+    engine::setActive(prelevelfail, true);
 }
 
 void GameManager::PreLfSuccessEvent() {
@@ -326,8 +322,8 @@ void GameManager::PreLfSuccessEvent() {
     // Requests the weapon selector queued while the magazine was empty must not end the
     // resumed play.
     cancelInvoke("LevelFail_M");
-    show(Controls_UI, true);
-    show(prelevelfail, false);
+    engine::setActive(Controls_UI, true);
+    engine::setActive(prelevelfail, false);
     refreshClocks();
     showClock();
 }
@@ -337,16 +333,16 @@ void GameManager::PreLfSuccessEvent() {
 void GameManager::PuaseCome_M() {
     SoundManager::clickIfPresent();
     Check_GameState = GameStates::Pause;
-    show(Controls_UI, false);
-    show(Pause_UI, true);
+    engine::setActive(Controls_UI, false);
+    engine::setActive(Pause_UI, true);
     world().time().timeScale = 0.0f;
 }
 
 void GameManager::PuaseGo_M() {
     SoundManager::clickIfPresent();
     Check_GameState = GameStates::InGame;
-    show(Controls_UI, true);
-    show(Pause_UI, false);
+    engine::setActive(Controls_UI, true);
+    engine::setActive(Pause_UI, false);
     world().time().timeScale = 1.0f;
 }
 
@@ -371,7 +367,7 @@ void GameManager::OpenDoctorWarning(int num) {
         engine::log::warn("GameManager:: no doctor warning popup authored");
         return;
     }
-    show(shootBtn, false);
+    engine::setActive(shootBtn, false);
     warningOpen_ = true;
     refreshClocks();
     popup->setActive(true);
@@ -379,7 +375,7 @@ void GameManager::OpenDoctorWarning(int num) {
     const engine::Handle<engine::GameObject>* texts[] = {&warningText1, &warningText2,
                                                          &warningText3, &warningText4};
     for (int k = 0; k < 4; ++k)
-        show(*texts[k], k + 1 == num);
+        engine::setActive(*texts[k], k + 1 == num);
 }
 
 void GameManager::DoctorWarning_OkayBtnClicked() {
@@ -390,8 +386,8 @@ void GameManager::DoctorWarning_OkayBtnClicked() {
 
 void GameManager::DoctorWarning_PlayBtnClicked() {
     SoundManager::clickIfPresent();
-    show(doctor_WarningPopup, false);
-    show(shootBtn, true);
+    engine::setActive(doctor_WarningPopup, false);
+    engine::setActive(shootBtn, true);
     warningOpen_ = false;
     refreshClocks();
 }

@@ -23,10 +23,6 @@ namespace {
 constexpr float kRateOrShareDelay = 1.0f;
 constexpr int kAlwaysInterstitialFromLevel = 9;
 
-void show(const engine::Handle<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.get()) o->setActive(visible);
-}
-
 bool listed(const std::vector<float>& list, std::size_t entry) {
     return entry < list.size() && list[entry] == 1.0f;
 }
@@ -82,7 +78,7 @@ void ORVENConfigs::RunActions(Pagetype pagetype, int lvlNum, int) {
     // components; until then each is a reference that is empty.
     switch (pagetype) {
         case Pagetype::menu:
-            show(loadingPage, false);
+            engine::setActive(loadingPage, false);
             interstitialIfListed(0);
             break;
         case Pagetype::levelselection:
@@ -133,8 +129,8 @@ void ORVENConfigs::levelCompleteInterstitial() {
 
 void ORVENConfigs::ShowRateOrsharePopup() {
     const auto level = static_cast<float>(levelNumber);
-    if (levelIn(RateData, level)) show(RatePopup, true);
-    if (levelIn(ShareData, level)) show(SharePopup, true);
+    if (levelIn(RateData, level)) engine::setActive(RatePopup, true);
+    if (levelIn(ShareData, level)) engine::setActive(SharePopup, true);
 }
 
 void ORVENConfigs::ShowInterstitialAds() {
@@ -170,11 +166,11 @@ void ORVENConfigs::ShowToast(std::string_view mystr) {
 }
 
 void ORVENConfigs::HideRewardUI() {
-    show(RewardsPopup, false);
+    engine::setActive(RewardsPopup, false);
 }
 
 void ORVENConfigs::ShowSocialRewardsPopup() {
-    show(RewardsPopup, true);
+    engine::setActive(RewardsPopup, true);
 }
 
 std::string ORVENConfigs::storeAddress() const {
@@ -184,9 +180,9 @@ std::string ORVENConfigs::storeAddress() const {
 void ORVENConfigs::ShareOurGame() {
     engine::SystemShell* shell = engine::SystemShell::find(world());
     if (shell == nullptr) return;
-    shell->shareText(productName,
-                     "Hey..! PLAY THIS AWESOME GAME. GET IT ON THE PLAYSTORE AT LINK @ " +
-                         storeAddress());
+    shell->shareText(
+        productName,
+        "Hey..! PLAY THIS AWESOME GAME. GET IT ON THE PLAYSTORE AT LINK @ " + storeAddress());
 }
 
 void ORVENConfigs::RateOurGame() {
@@ -204,7 +200,7 @@ void ORVENConfigs::ShowMoreGames() {
 }
 
 void ORVENConfigs::OpenLocalizePopup() {
-    show(LanguagesPopup, true);
+    engine::setActive(LanguagesPopup, true);
 }
 
 }  // namespace game

@@ -19,10 +19,10 @@ class ORVENMoreGames : public engine::Component {
 public:
     static inline engine::Handle<ORVENMoreGames> instance;
 
-    std::string playStoreMGLink;  // the maker's page of games in the store
-    engine::Handle<engine::GameObject> lcAdObj;                      // the level-end advert
+    std::string playStoreMGLink;                 // the maker's page of games in the store
+    engine::Handle<engine::GameObject> lcAdObj;  // the level-end advert
     std::vector<engine::Handle<engine::GameObject>> moreGamesIcon;  // the menu's promotion icons
-    int randNum = 0;                                                 // the icon on show
+    int randNum = 0;                                                // the icon on show
 
     static void describe(engine::TypeBuilder<ORVENMoreGames>& t);
 

@@ -82,7 +82,8 @@ void RewardedAds::VideoComplete(bool completed) {
                     button->setActive(false);
                 }
             } else {
-                engine::log::info("RewardedAds:: lcFourTimesScore with no level complete screen live");
+                engine::log::info(
+                    "RewardedAds:: lcFourTimesScore with no level complete screen live");
             }
             return;
         case RewardType::watchVideoToUnlockUpgrade:

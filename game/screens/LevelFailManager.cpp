@@ -32,10 +32,6 @@ void disableLevelEndAd() {
     if (ORVENMoreGames* mg = ORVENMoreGames::instance.get()) mg->DisableLCAd();
 }
 
-void setActive(const engine::Handle<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->setActive(active);
-}
-
 }  // namespace
 
 void LevelFailManager::describe(engine::TypeBuilder<LevelFailManager>& t) {
@@ -63,7 +59,7 @@ void LevelFailManager::onStart() {
     ++lfCount;
     engine::log::debug("lfCount:: " + std::to_string(lfCount));
     if (lfCount >= kFailsBeforeSkip) {
-        setActive(skipLevelBtn, true);
+        engine::setActive(skipLevelBtn, true);
         showVideoCount(videosStillNeeded());
     }
     SoundManager::playMusicIfPresent(&SoundManager::Sound_LF);
@@ -103,8 +99,8 @@ void LevelFailManager::SkipLevelSuccessEvent() {
     GameEnums::SkipLevelVideoPrefs(kVideosPerSkip);
     GameEnums::LevelsUnlocked(GameEnums::LevelsUnlocked() + 1);
     disableLevelEndAd();
-    setActive(lfPopup, false);
-    setActive(levelSkippedPopup, true);
+    engine::setActive(lfPopup, false);
+    engine::setActive(levelSkippedPopup, true);
     growSkippedPopup();
 }
 

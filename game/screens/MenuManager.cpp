@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* kLevelSelectionScene = "LevelSelection_New";
 
-void show(const engine::Handle<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.get()) o->setActive(visible);
-}
-
 void reportMenuPage() {
     if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
         c->RunActions(ORVENConfigs::Pagetype::menu, 0, 0);
@@ -57,13 +53,13 @@ void MenuManager::describe(engine::TypeBuilder<MenuManager>& t) {
 
 void MenuManager::onCreate() {
     Instance = handle<MenuManager>();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) show(c->loadingPage, false);
+    if (ORVENConfigs* c = ORVENConfigs::instance.get()) engine::setActive(c->loadingPage, false);
     if (GameEnumsManager::ShowDoctor() != 0) {
-        show(MenuPage, true);
+        engine::setActive(MenuPage, true);
         reportMenuPage();
     } else {
         // First start: the menu page is reported once the doctor's page is confirmed.
-        show(doctor_PlayernameObj, true);
+        engine::setActive(doctor_PlayernameObj, true);
     }
     LevelCompleteManager::restartMenuMusicIfBack();
 }
@@ -74,18 +70,18 @@ void MenuManager::onStart() {
     }
 }
 
-void MenuManager::OnButtonClicK(std::string btnName) {
+void MenuManager::OnButtonClicK(const std::string& btnName) {
     SoundManager::clickIfPresent();
     if (btnName == "PlayBtn") {
         scenes::load(world(), kLevelSelectionScene);
         disableRandomMGIcon();
     } else if (btnName == "SettingsBtn") {
-        show(MenuPage, false);
-        show(SettingPage, true);
+        engine::setActive(MenuPage, false);
+        engine::setActive(SettingPage, true);
         disableRandomMGIcon();
     } else if (btnName == "Settings_BackBtn") {
-        show(MenuPage, true);
-        show(SettingPage, false);
+        engine::setActive(MenuPage, true);
+        engine::setActive(SettingPage, false);
     } else if (btnName == "RateUsBtn") {
         if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->RateOurGame();
     } else if (btnName == "AchievementBtn") {
@@ -110,25 +106,25 @@ void MenuManager::ConfirmPlayerName() {
     const engine::TextInput* input = inputTxt.get();
     const std::string_view name = input != nullptr ? trimmed(input->text) : std::string_view{};
     if (name.empty()) {
-        show(warningText, true);
+        engine::setActive(warningText, true);
         return;
     }
     GameEnumsManager::PlayerName(name);
     if (engine::Text* label = playerNameTxt.get()) label->text = std::string(name) + ",";
-    show(doctorsPage, true);
-    show(doctor_PlayernameObj, false);
+    engine::setActive(doctorsPage, true);
+    engine::setActive(doctor_PlayernameObj, false);
 }
 
 void MenuManager::ConfirmDoctor() {
-    show(doctorsPage, false);
-    show(MenuPage, true);
+    engine::setActive(doctorsPage, false);
+    engine::setActive(MenuPage, true);
     reportMenuPage();
     GameEnumsManager::ShowDoctor(GameEnumsManager::ShowDoctor() + 1);
 }
 
 void MenuManager::NameTyped() {
     const engine::TextInput* input = inputTxt.get();
-    show(namePlaceholder, input == nullptr || input->text.empty());
+    engine::setActive(namePlaceholder, input == nullptr || input->text.empty());
 }
 
 }  // namespace game

@@ -36,7 +36,7 @@ public:
 
     // A name not in the menu's table plays the click and does nothing more. A name made only
     // of blanks counts as empty, and the blanks around a name are not stored.
-    void OnButtonClicK(std::string btnName);
+    void OnButtonClicK(const std::string& btnName);
 
 private:
     // The grey hint inside the name field, shown only while the field is empty.

@@ -29,10 +29,6 @@ constexpr std::array<Hint, 4> kHints{{
     {17, "gunhint5", 4},
 }};
 
-void show(const engine::Handle<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.get()) o->setActive(visible);
-}
-
 }  // namespace
 
 void UpgradeGun::describe(engine::TypeBuilder<UpgradeGun>& t) {
@@ -77,19 +73,19 @@ void UpgradeGun::SetText() {
         const Hint& h = kHints[k];
         if (unlocked != h.levelsUnlocked || prefstore::getString(h.key, "true") != "true") continue;
         for (std::size_t other = 0; other < labels.size(); ++other) {
-            show(*labels[other], other == k);
+            engine::setActive(*labels[other], other == k);
         }
         if (engine::Image* picture = virusImg.get()) picture->sprite = *pictures[k];
         // The page is authored shown, so its buttons take taps from the first frame when no
         // hint is due; a hint keeps it out of the way until OK.
-        show(upgradePage, false);
+        engine::setActive(upgradePage, false);
         UpgradeManager::carIndex = h.gun;
         engine::log::info("UpgradeGun:: hint " + std::string(h.key));
         // The panel sits over the shop: the gun it names is the one behind it.
         if (UpgradeManager* shop = UpgradeManager::Instance.get()) shop->ShowGunOnShow();
         return;
     }
-    show(upgradePage, true);
+    engine::setActive(upgradePage, true);
     gameObject().setActive(false);
 }
 
@@ -97,7 +93,7 @@ void UpgradeGun::OkayBtnClicked() {
     SoundManager::clickIfPresent();
     const std::string key = hintKeyFor(GameEnumsManager::LevelsUnlocked());
     if (!key.empty()) prefstore::setString(key, "false");
-    show(upgradePage, true);
+    engine::setActive(upgradePage, true);
     gameObject().setActive(false);
 }
 

@@ -18,13 +18,9 @@ namespace game {
 
 namespace {
 
-void show(const engine::Handle<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.get()) o->setActive(visible);
-}
-
 void showAt(const std::vector<engine::Handle<engine::GameObject>>& objects, int at, bool visible) {
     if (at < 0 || static_cast<std::size_t>(at) >= objects.size()) return;
-    show(objects[static_cast<std::size_t>(at)], visible);
+    engine::setActive(objects[static_cast<std::size_t>(at)], visible);
 }
 
 }  // namespace
@@ -92,11 +88,11 @@ void UpgradeManager::CarUnlockCheck(int) {
     vehicleBoughtString = GameEnumsManager::VehiclesUnlocked();
     // Hiding the video button first makes its counter read the gun on show again when it is
     // shown.
-    show(watchVideoBtn, false);
+    engine::setActive(watchVideoBtn, false);
     const bool owned = digits::isOwned(vehicleBoughtString, carIndex);
-    show(selectBtn, owned);
-    show(buyBtn, !owned);
-    show(watchVideoBtn, !owned);
+    engine::setActive(selectBtn, owned);
+    engine::setActive(buyBtn, !owned);
+    engine::setActive(watchVideoBtn, !owned);
 }
 
 void UpgradeManager::ShowCarPrice() {
@@ -116,43 +112,43 @@ void UpgradeManager::ShowAds() {
 }
 
 void UpgradeManager::DisableNextBtn() {
-    show(nextBtn, false);
-    show(prevBtn, false);
+    engine::setActive(nextBtn, false);
+    engine::setActive(prevBtn, false);
     invoke("EnableNextBtn", kArrowsHiddenFor);
 }
 
 void UpgradeManager::EnableNextBtn() {
-    show(nextBtn, true);
-    show(prevBtn, true);
+    engine::setActive(nextBtn, true);
+    engine::setActive(prevBtn, true);
 }
 
 void UpgradeManager::NextBtnClicked() {
     SoundManager::clickIfPresent();
     const int last = gunCount() - 1;
     if (carIndex >= last) {
-        show(nextBtn, false);
+        engine::setActive(nextBtn, false);
         return;
     }
     step(carIndex + 1);
     if (carIndex < last) {
         DisableNextBtn();
     } else {
-        show(nextBtn, false);
+        engine::setActive(nextBtn, false);
     }
 }
 
 void UpgradeManager::PrevBtnClicked() {
     SoundManager::clickIfPresent();
     if (carIndex <= 0) {
-        show(prevBtn, false);
+        engine::setActive(prevBtn, false);
         return;
     }
-    if (carIndex < gunCount()) show(nextBtn, true);
+    if (carIndex < gunCount()) engine::setActive(nextBtn, true);
     step(carIndex - 1);
     if (carIndex != 0) {
         DisableNextBtn();
     } else {
-        show(prevBtn, false);
+        engine::setActive(prevBtn, false);
     }
 }
 
@@ -212,11 +208,11 @@ void UpgradeManager::showOnly(int gun) {
 
 void UpgradeManager::showArrowsFor(int gun) {
     if (gun == 0) {
-        show(prevBtn, false);
-        show(nextBtn, true);
+        engine::setActive(prevBtn, false);
+        engine::setActive(nextBtn, true);
     } else {
-        show(nextBtn, gun != gunCount() - 1);
-        show(prevBtn, true);
+        engine::setActive(nextBtn, gun != gunCount() - 1);
+        engine::setActive(prevBtn, true);
     }
 }
 

@@ -60,10 +60,6 @@ void stopSource(engine::AudioSource* source) {
     if (source != nullptr) source->stop();
 }
 
-void show(const engine::Handle<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.get()) o->setActive(visible);
-}
-
 bool inPlay() {
     const GameManager* level = GameManager::Instance.get();
     return level != nullptr && level->Check_GameState == GameManager::GameStates::InGame;
@@ -172,7 +168,7 @@ void genericShooter::onstart() {
         reload();
         return;
     }
-    show(clipShell, true);
+    engine::setActive(clipShell, true);
     playOnce(myAudioSource.get(), readySound);
     playAnim(readyAnim);
     canaim = canfire = true;
@@ -329,9 +325,9 @@ engine::Routine genericShooter::setreload(float waitTime) {
 }
 
 engine::Routine genericShooter::deactivateShell(float waitTime) {
-    show(clipShell, false);
+    engine::setActive(clipShell, false);
     co_await engine::wait(waitTime);
-    show(clipShell, true);
+    engine::setActive(clipShell, true);
 }
 
 engine::Routine genericShooter::ejectshell(float waitTime) {
@@ -355,7 +351,7 @@ engine::Routine genericShooter::flashthemuzzle() {
     flash->transform().setLocalEulerAngles(e);
     flash->setActive(true);
     co_await engine::wait(kMuzzleFlashSeconds);
-    show(muzzle, false);
+    engine::setActive(muzzle, false);
 }
 
 engine::Routine genericShooter::setThrowGrenade() {
@@ -371,7 +367,7 @@ engine::Routine genericShooter::setThrowGrenade() {
     co_await engine::wait(length);
     retract = false;
     canaim = true;
-    show(grenadethrower, false);
+    engine::setActive(grenadethrower, false);
 }
 
 engine::Routine genericShooter::setMelee() {
@@ -387,7 +383,7 @@ engine::Routine genericShooter::setMelee() {
     co_await engine::wait(length);
     retract = false;
     canaim = true;
-    show(meleeweapon, false);
+    engine::setActive(meleeweapon, false);
 }
 
 bool genericShooter::animationPlaying() const {

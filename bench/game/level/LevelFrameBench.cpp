@@ -32,11 +32,7 @@ struct LevelWorld {
     engine::SceneManager* scenes = nullptr;
 
     LevelWorld(int levelNumber, bool raiseBottles) {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
         scenes = &engine::SceneManager::install(world, BR_BENCH_ASSET_DIR);
         game::GameEnumsManager::currentLevelNumber = levelNumber;

@@ -1,7 +1,9 @@
 // What a player waits for between screens: loading a shipped scene through the scene manager
 // (parse of the cached file, build, references, onCreate and onEnable) and its first frame, in
 // the world the game runs in. Goals: each screen under 10 ms, the level scene under 50 ms.
-// Tearing down the screen before is kept out of the timing.
+// Tearing down the screen before is kept out of the timing. BM_LoadScreen measures a screen
+// visited again (its files already parsed); BM_LoadScreenCold the first visit of a run, files
+// read and parsed.
 
 #include <memory>
 #include <stdexcept>
@@ -21,11 +23,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_LoadScreen(benchmark::State& state, const std::string& scene, int level) {
-    static const bool registered = [] {
-        app::registerAllComponents();
-        return true;
-    }();
-    (void)registered;
+    app::registerAllComponents();
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
     engine::SceneManager& scenes = engine::SceneManager::install(world, BR_BENCH_ASSET_DIR);
@@ -53,6 +51,39 @@ void BM_LoadScreen(benchmark::State& state, const std::string& scene, int level)
     }
 }
 
+void BM_LoadScreenCold(benchmark::State& state, const std::string& scene, int level) {
+    app::registerAllComponents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        app::installServices(*world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+        engine::SceneManager& scenes = engine::SceneManager::install(*world, BR_BENCH_ASSET_DIR);
+        game::GameEnumsManager::currentLevelNumber = level;
+        state.ResumeTiming();
+        if (!scenes.loadBuildList() || !scenes.loadNow(scene)) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        world->step(kFrame);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_LoadScreenCold, Menu, std::string("MenuScene_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelSelection, std::string("LevelSelection_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreenCold, GunShop, std::string("GunSelection_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelComplete, std::string("LevelComplete_New"), 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelFail, std::string("LevelFail_New"), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreenCold, Level, std::string("GamePlay"), 20)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_LoadScreen, Menu, std::string("MenuScene_New"), 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScreen, LevelSelection, std::string("LevelSelection_New"), 1)
@@ -63,7 +94,6 @@ BENCHMARK_CAPTURE(BM_LoadScreen, LevelComplete, std::string("LevelComplete_New")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScreen, LevelFail, std::string("LevelFail_New"), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, Level, std::string("GamePlay"), 20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, Level, std::string("GamePlay"), 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,11 +28,7 @@ constexpr glm::vec3 kEye{0.0f, 1.5f, 0.0f};
 
 struct Gallery {
     explicit Gallery(int bottleCount) {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         engine::Physics::install(world);
         engine::Audio::install(world, engine::AudioBackend::Silent);
         level = &world.createDetached("Level").addComponent<game::GameManager>();

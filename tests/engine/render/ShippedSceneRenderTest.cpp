@@ -19,11 +19,7 @@ constexpr glm::ivec2 kSize{320, 180};
 
 TEST(GlShippedScene, TestStageShowsTheVirusInItsBottleAndTheGunOnTopUnderTheUi) {
     BR_REQUIRE_DISPLAY_OR_SKIP();
-    static const bool registered = [] {
-        app::registerAllComponents();
-        return true;
-    }();
-    (void)registered;
+    app::registerAllComponents();
     render_test::GlContext gl(kSize.x, kSize.y);
     ASSERT_TRUE(gl.ok()) << gl.error();
     engine::World world;

@@ -40,11 +40,7 @@ std::vector<fs::path> jsonFiles(const fs::path& dir, bool recursive) {
 class ShippedAssetsTest : public testing::Test {
 protected:
     ShippedAssetsTest() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
     }
 
     const fs::path root{BR_TEST_ASSET_DIR};

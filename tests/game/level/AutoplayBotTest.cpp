@@ -45,11 +45,7 @@ struct ShippedLevel : testing::Test {
     AutoplayBot* bot = nullptr;
 
     ShippedLevel() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
         scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
         EXPECT_TRUE(scenes->loadBuildList());

@@ -31,11 +31,7 @@ struct CardScreen : testing::Test {
     engine::GameObject* panel = nullptr;
 
     CardScreen() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         engine::Tweens::install(world);
         assets.scene("LevelSelection_New", R"({"objects": [{"name": "Screen"}]})");
         scenes.setBuildList({"LevelSelection_New"});

@@ -29,11 +29,7 @@ void collect(const engine::GameObject& o, int& bottles, std::set<std::string>& t
 }
 
 TEST(ShippedLevels, EveryLevelHasItsDataAndCanBeWon) {
-    static const bool registered = [] {
-        app::registerAllComponents();
-        return true;
-    }();
-    (void)registered;
+    app::registerAllComponents();
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
     engine::SceneManager& scenes = engine::SceneManager::install(world, BR_TEST_ASSET_DIR);

@@ -78,8 +78,8 @@ TEST_F(PageActions, LevelCompleteInterstitialsFollowTheFrequencyAndTheLevel) {
 TEST_F(PageActions, OtherPagesShowAnInterstitialOnlyWhenTheirEntryIsOne) {
     configs.showAds = 1;
     configs.adsInPageType = {1, 1, 1, 0, 1, 1};
-    for (Page page : {Page::menu, Page::levelselection, Page::upgrade, Page::levelfail,
-                      Page::pause}) {
+    for (Page page :
+         {Page::menu, Page::levelselection, Page::upgrade, Page::levelfail, Page::pause}) {
         ads.interstitials.clear();
         configs.RunActions(page, 0, 0);
         EXPECT_EQ(ads.interstitials.size(), 1u) << static_cast<int>(page);

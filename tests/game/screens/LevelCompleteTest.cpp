@@ -35,6 +35,7 @@
 #include "game/state/StaticVariables.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/game/rewards/FakeAds.h"
+#include "tests/game/screens/ScreenExits.h"
 
 namespace {
 
@@ -58,15 +59,9 @@ struct Screen {
     LevelComplete_Tween* stars = nullptr;
 
     Screen() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         engine::Tweens::install(world);
-        for (const char* name : {"LevelSelection_New", "MenuScene_New"})
-            assets.scene(name, R"({"objects": [{"name": "Screen"}]})");
-        scenes.setBuildList({"LevelSelection_New", "MenuScene_New"});
+        screens_test::stubScreenExits(assets, scenes);
         engine::GameObject& host = world.createObject("Configs");
         world.markPersistent(host);
         configs = &host.addComponent<game::ORVENConfigs>();

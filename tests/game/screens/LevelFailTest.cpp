@@ -27,6 +27,7 @@
 #include "game/state/StaticVariables.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/game/rewards/FakeAds.h"
+#include "tests/game/screens/ScreenExits.h"
 
 namespace {
 
@@ -46,15 +47,9 @@ struct FailScreen : testing::Test {
     LevelFailManager* screen = nullptr;
 
     FailScreen() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         engine::Tweens::install(world);
-        for (const char* name : {"LevelSelection_New", "MenuScene_New"})
-            stubs.scene(name, R"({"objects": [{"name": "Screen"}]})");
-        scenes.setBuildList({"LevelSelection_New", "MenuScene_New"});
+        screens_test::stubScreenExits(stubs, scenes);
         LevelFailManager::lfCount = 0;
         game::StaticVariables::From_Timer = false;
         game::LevelCompleteManager::fromLevelComplete = false;

@@ -31,13 +31,7 @@ struct Screen {
     engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
     LevelSelectionController* ctrl = nullptr;
 
-    Screen() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
-    }
+    Screen() { app::registerAllComponents(); }
     // Opens the shipped scene with the store as prepared, and runs its first frame.
     void open() {
         std::vector<engine::Handle<engine::GameObject>> roots;

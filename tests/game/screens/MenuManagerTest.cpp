@@ -42,11 +42,7 @@ struct MainMenu : testing::Test {
     MenuManager* menu = nullptr;
 
     MainMenu() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
         prefs = world.services().find<engine::Prefs>();
         scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);

@@ -8,40 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Registration.h"
-#include "app/WorldSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/prefs/MemoryPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/screens/UpgradeManager.h"
+#include "tests/game/screens/ShopWorld.h"
 
 namespace {
 
 using game::UpgradeGun;
 using game::UpgradeManager;
 
-struct UpgradeGunTest : testing::Test {
-    engine::World world;
-    engine::MemoryPrefs* prefs = nullptr;
-    engine::SceneManager* scenes = nullptr;
+struct UpgradeGunTest : shop_test::ShopWorld {
     UpgradeGun* hint = nullptr;
-
-    UpgradeGunTest() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
-        auto store = std::make_unique<engine::MemoryPrefs>();
-        prefs = store.get();
-        app::installServices(world, {.prefs = std::move(store)});
-        scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
-        scenes->loadBuildList();
-        UpgradeManager::carIndex = 0;
-    }
-    ~UpgradeGunTest() override { UpgradeManager::carIndex = 0; }
 
     void open() {
         ASSERT_TRUE(scenes->loadNow("GunSelection_New"));

@@ -9,15 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Registration.h"
-#include "app/WorldSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/prefs/MemoryPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/GameEnumsManager.h"
+#include "tests/game/screens/ShopWorld.h"
 
 namespace {
 
@@ -26,30 +23,8 @@ using game::UpgradeManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct UpgradeManagerTest : testing::Test {
-    engine::World world;
-    engine::MemoryPrefs* prefs = nullptr;
-    engine::SceneManager* scenes = nullptr;
+struct UpgradeManagerTest : shop_test::ShopWorld {
     UpgradeManager* shop = nullptr;
-
-    UpgradeManagerTest() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
-        auto store = std::make_unique<engine::MemoryPrefs>();
-        prefs = store.get();
-        app::installServices(world, {.prefs = std::move(store)});
-        scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
-        scenes->loadBuildList();
-        UpgradeManager::carIndex = 0;
-        GameEnumsManager::_SceneToLoad = "MenuScene";
-    }
-    ~UpgradeManagerTest() override {
-        UpgradeManager::carIndex = 0;
-        GameEnumsManager::_SceneToLoad = "MenuScene";
-    }
 
     // Opens the shipped shop with the store as prepared, and runs its first frame.
     void open() {

@@ -54,11 +54,7 @@ struct Flow : testing::Test {
     engine::SceneManager* scenes = nullptr;
 
     Flow() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
         engine::Audio::install(world, engine::AudioBackend::Silent);
         assets.scene("Loading_New", kLoadingNew);

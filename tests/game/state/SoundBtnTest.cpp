@@ -36,11 +36,7 @@ struct SettingsPage {
     engine::Audio* audio = nullptr;
 
     explicit SettingsPage(bool withAudio = true) {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         if (withAudio) audio = &engine::Audio::install(world, engine::AudioBackend::Silent);
     }
     engine::GameObject& prefab(const char* name) {

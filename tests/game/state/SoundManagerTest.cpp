@@ -34,11 +34,7 @@ struct FirstScene {
     SoundManager* player = nullptr;
 
     FirstScene() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
         player = spawn().getComponent<SoundManager>();
     }
     engine::GameObject& spawn() {

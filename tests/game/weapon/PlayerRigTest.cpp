@@ -21,11 +21,7 @@ struct ShippedRig : weapon_test::WeaponWorld {
     engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
 
     ShippedRig() {
-        static const bool registered = [] {
-            app::registerAllComponents();
-            return true;
-        }();
-        (void)registered;
+        app::registerAllComponents();
     }
 
     engine::GameObject& spawn(const std::string& prefab, glm::vec3 at) {
