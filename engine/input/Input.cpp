@@ -124,6 +124,8 @@ void Input::reset() {
     buttonsHeld_.clear();
     buttonsHeldBefore_.clear();
     pointerDelta_ = pendingPointerDelta_ = glm::vec2(0.0f);
+    typedText_.clear();
+    pendingText_.clear();
 }
 
 void Input::beginFrame() {
@@ -147,6 +149,8 @@ void Input::beginFrame() {
     }
     pointerDelta_ = pendingPointerDelta_;
     pendingPointerDelta_ = glm::vec2(0.0f);
+    typedText_.clear();
+    typedText_.swap(pendingText_);
     if (const Touch* primary = touchById(0)) pointerPosition_ = primary->position;
 }
 

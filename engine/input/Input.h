@@ -56,6 +56,10 @@ public:
     // -1 to 1 for key axes; the pointer movement this frame in pixels for mouse axes.
     float getAxis(std::string_view axis) const;
 
+    // What was typed in this frame, as UTF-8 (the platform's text events; layouts, dead keys and
+    // input methods already applied). Empty on most frames.
+    const std::string& typedText() const { return typedText_; }
+
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
     const ButtonMap& buttonMap() const { return map_; }
@@ -67,8 +71,12 @@ public:
     // Holds a virtual button directly, as if one of its keys were held.
     void feedButton(std::string_view button, bool down);
     void feedPointerMotion(glm::vec2 delta);
+    // Typed text, delivered with the next frame's typedText().
+    void feedText(std::string_view utf8) { pendingText_ += utf8; }
     // True while fed events wait for a later frame.
-    bool hasPendingEvents() const { return !touchQueue_.empty() || !keyQueue_.empty(); }
+    bool hasPendingEvents() const {
+        return !touchQueue_.empty() || !keyQueue_.empty() || !pendingText_.empty();
+    }
     // Drops every touch, key and queued event (focus loss, scene tests).
     void reset();
 
@@ -100,6 +108,7 @@ private:
     std::unordered_set<std::string> buttonsHeld_, buttonsHeldBefore_;  // fed virtual holds
     glm::vec2 pointerDelta_{0.0f}, pendingPointerDelta_{0.0f};
     glm::vec2 pointerPosition_{0.0f};
+    std::string typedText_, pendingText_;
 };
 
 }  // namespace engine

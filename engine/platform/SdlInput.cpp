@@ -110,6 +110,9 @@ WindowRequest SdlInput::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            input_.feedText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat != 0) break;  // a held key is one press

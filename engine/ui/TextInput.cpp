@@ -1,5 +1,7 @@
 #include "engine/ui/TextInput.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -15,6 +17,16 @@ std::size_t utf8Prefix(std::string_view s, int limit) {
             ++i;
     }
     return i;
+}
+
+constexpr float kCaretPeriod = 1.0f;  // seconds of real time: half shown, half hidden
+
+// Byte length of `s` without its last UTF-8 character.
+std::size_t withoutLastCharacter(std::string_view s) {
+    std::size_t i = s.size();
+    while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80)
+        --i;
+    return i > 0 ? i - 1 : 0;
 }
 
 }  // namespace
@@ -43,11 +55,42 @@ void TextInput::setText(std::string_view value) {
 void TextInput::submit(std::string_view value) {
     setText(value);
     focused_ = false;
+    refreshLabel();
     onEndEdit.invoke();
 }
 
+void TextInput::focus() {
+    focused_ = interactable;
+    caretClock_ = 0.0f;
+    refreshLabel();
+}
+
+void TextInput::onUpdate() {
+    if (!focused_) return;
+    const Input& input = Input::of(world());
+    if (input.getKeyDown("Return") || input.getKeyDown("KeypadEnter")) {
+        submit(text + input.typedText());
+        return;
+    }
+    if (!input.typedText().empty()) setText(text + input.typedText());
+    if (input.getKeyDown("Backspace") && !text.empty()) {
+        setText(std::string_view(text).substr(0, withoutLastCharacter(text)));
+    }
+    caretClock_ += world().time().unscaledDeltaTime;
+    if (caretClock_ >= kCaretPeriod) caretClock_ -= kCaretPeriod;
+    refreshLabel();
+}
+
+void TextInput::onDisable() {
+    focused_ = false;
+    refreshLabel();
+}
+
 void TextInput::refreshLabel() {
-    if (Text* label = textComponent.get()) label->text = text;
+    Text* label = textComponent.get();
+    if (label == nullptr) return;
+    const bool caret = focused_ && caretClock_ < kCaretPeriod / 2.0f;
+    label->text = caret ? text + "|" : text;
 }
 
 }  // namespace engine

@@ -33,12 +33,17 @@ public:
     void submit(std::string_view value);
 
     bool isFocused() const { return focused_; }
-    void focus() { focused_ = interactable; }
+    void focus();
     void onPointerClick(const PointerEvent&) override { focus(); }
+    // While focused: typed text is added, Backspace takes the last character off, Return ends
+    // the edit; a caret blinks after the text.
+    void onUpdate() override;
+    void onDisable() override;
 
 private:
     void refreshLabel();
     bool focused_ = false;
+    float caretClock_ = 0.0f;
 };
 
 }  // namespace engine

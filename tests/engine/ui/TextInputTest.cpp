@@ -67,6 +67,34 @@ TEST(TextInput, SubmitSetsTheTextThenEndsTheEdit) {
     EXPECT_FALSE(f.input.isFocused());
 }
 
+TEST(TextInput, AFocusedFieldTakesTypingBackspaceAndReturn) {
+    Field f(6);
+    engine::Input& keys = f.w.input;
+    keys.feedText("ignored");  // nothing is typed into a field without focus
+    f.w.step();
+    EXPECT_EQ(f.input.text, "");
+
+    f.input.focus();
+    keys.feedText("Zo");
+    f.w.step();
+    keys.feedText("\xC3\xAB");  // a two-byte character
+    f.w.step();
+    EXPECT_EQ(f.input.text, "Zo\xC3\xAB");
+    EXPECT_EQ(f.label.text, "Zo\xC3\xAB|");  // the caret, in the first half of its blink
+    keys.feedKey("Backspace", true);
+    f.w.step();
+    keys.feedKey("Backspace", false);
+    EXPECT_EQ(f.input.text, "Zo");  // the whole character went
+    keys.feedText("e and more");
+    f.w.step();
+    EXPECT_EQ(f.input.text, "Zoe an");  // cut to the limit
+    keys.feedKey("Return", true);
+    f.w.step();
+    EXPECT_FALSE(f.input.isFocused());
+    EXPECT_EQ(f.label.text, "Zoe an");
+    EXPECT_EQ(f.log.back(), "end:Zoe an");
+}
+
 TEST(TextInput, ANonInteractableFieldCannotTakeFocus) {
     Field f;
     f.input.interactable = false;
