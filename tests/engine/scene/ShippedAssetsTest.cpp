@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Registration.h"
@@ -39,9 +43,7 @@ std::vector<fs::path> jsonFiles(const fs::path& dir, bool recursive) {
 
 class ShippedAssetsTest : public testing::Test {
 protected:
-    ShippedAssetsTest() {
-        app::registerAllComponents();
-    }
+    ShippedAssetsTest() { app::registerAllComponents(); }
 
     const fs::path root{BR_TEST_ASSET_DIR};
 };
@@ -73,6 +75,36 @@ TEST_F(ShippedAssetsTest, EveryPrefabLoadsWithoutError) {
         EXPECT_NE(assets.prefab(name, error), nullptr) << error;
         EXPECT_FALSE(capture.contains("", engine::log::Level::Warning)) << capture.text();
     }
+}
+
+// The interface pictures are drawn from assets/ui-art/NAME.svg into ui/NAME.png at build time; a
+// picture renamed or removed there would leave its images as plain rectangles, with no error.
+TEST_F(ShippedAssetsTest, EveryPictureTheFilesNameIsDrawnFromItsArt) {
+    std::vector<fs::path> files = jsonFiles(root / "scenes", false);
+    const std::vector<fs::path> prefabs = jsonFiles(root / "prefabs", true);
+    files.insert(files.end(), prefabs.begin(), prefabs.end());
+    int named = 0;
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        constexpr std::string_view kStart = "\"ui/", kEnd = ".png\"";
+        for (std::size_t at = text.find(kStart); at != std::string::npos;
+             at = text.find(kStart, at + 1)) {
+            // Prefab names ("ui/Label") share the prefix; a picture's stem is a plain word.
+            const std::size_t stemAt = at + kStart.size();
+            std::size_t end = stemAt;
+            while (end < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
+                ++end;
+            if (text.compare(end, kEnd.size(), kEnd) != 0) continue;
+            const std::string stem = text.substr(stemAt, end - stemAt);
+            ++named;
+            EXPECT_TRUE(fs::exists(root / "ui-art" / (stem + ".svg")))
+                << file.filename().string() << " names ui/" << stem << ".png";
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 }  // namespace
