@@ -174,6 +174,10 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         if (w.size() < 2) return fail(line, "usage: type NAME TEXT");
         c.name = w[1];
         c.text = w.restFrom(2);
+    } else if (verb == "keys") {
+        c.kind = Kind::Keys;
+        if (w.size() < 2) return fail(line, "usage: keys TEXT");
+        c.text = w.restFrom(1);
     } else if (verb == "pref") {
         c.kind = Kind::PrefSet;
         if (w.size() < 4 || w[1] != "set")
@@ -297,7 +301,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
                            stripped[1] == "pref" && (stripped[3] == ">" || stripped[3] == "<");
         const bool freeText =
             !bound &&
-            (verb == "type" ||
+            (verb == "type" || verb == "keys" ||
              (verb == "expect" && whole.size() > 1 && (whole[1] == "text" || whole[1] == "pref")) ||
              (verb == "pref" && whole.size() > 3 && whole[3] == "string"));
         const Words w = (verb.front() == '#') ? Words{} : freeText ? whole : stripped;

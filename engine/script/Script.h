@@ -10,7 +10,8 @@
 //   drag X1 Y1 X2 Y2 SECONDS
 //   key NAME                    down this frame, up the next
 //   hold BUTTON SECONDS         a virtual button held that long
-//   type NAME TEXT              into the active text input of that name
+//   type NAME TEXT              into the active text input of that name, as one whole edit
+//   keys TEXT                   typed on the keyboard, to whichever field has focus
 //   pref set KEY int|float|string VALUE
 //   ads complete|close|fail     how rewarded videos answer from now on
 //   autoplay on|off
@@ -41,6 +42,7 @@ struct ScriptCommand {
         Key,
         Hold,
         Type,
+        Keys,
         PrefSet,
         Ads,
         Autoplay,

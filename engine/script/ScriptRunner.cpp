@@ -164,6 +164,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             failure = "no active text input of that name";
             return false;
         }
+        case Kind::Keys:
+            input.feedText(c.text);
+            step();
+            return true;
         case Kind::PrefSet:
             switch (c.prefType) {
                 case ScriptCommand::PrefType::Int:
