@@ -44,7 +44,6 @@ namespace app {
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
 constexpr int kExitStartup = 2;
 
 volatile std::sig_atomic_t gStopRequested = 0;
