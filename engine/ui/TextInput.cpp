@@ -76,9 +76,15 @@ void TextInput::onUpdate() {
     if (input.getKeyDown("Backspace") && !text.empty()) {
         setText(std::string_view(text).substr(0, withoutLastCharacter(text)));
     }
+    const bool caretWasShown = caretShown();
     caretClock_ += world().time().unscaledDeltaTime;
     if (caretClock_ >= kCaretPeriod) caretClock_ -= kCaretPeriod;
-    refreshLabel();
+    // Typing has refreshed the label already; the blink only needs it twice a period.
+    if (caretShown() != caretWasShown) refreshLabel();
+}
+
+bool TextInput::caretShown() const {
+    return focused_ && caretClock_ < kCaretPeriod / 2.0f;
 }
 
 void TextInput::onDisable() {
@@ -89,8 +95,7 @@ void TextInput::onDisable() {
 void TextInput::refreshLabel() {
     Text* label = textComponent.get();
     if (label == nullptr) return;
-    const bool caret = focused_ && caretClock_ < kCaretPeriod / 2.0f;
-    label->text = caret ? text + "|" : text;
+    label->text = caretShown() ? text + "|" : text;
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ public:
 
 private:
     void refreshLabel();
+    bool caretShown() const;
     bool focused_ = false;
     float caretClock_ = 0.0f;
 };

@@ -101,9 +101,7 @@ void GameManager::onCreate() {
     Gun_Present = UpgradeManager::carIndex;
     engine::log::info("present gun:: " + std::to_string(Gun_Present));
     SoundManager::playMusicIfPresent(&SoundManager::Sound_InGameBG);
-    if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
-        configs->RunActions(ORVENConfigs::Pagetype::playarea, 0, 0);
-    }
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::playarea, 0, 0);
 }
 
 bool GameManager::validateLevel() {

@@ -1,8 +1,5 @@
 #include "game/props/MoveHereThere.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
-#include "engine/tween/Tweens.h"
 #include "game/props/PropTweens.h"
 #include "game/props/Tyres.h"
 
@@ -38,18 +35,7 @@ void MoveHereThere::Move_Left() {
 }
 
 void MoveHereThere::leg(float x, const char* next) {
-    engine::GameObject* obj = Obj.get();
-    if (obj == nullptr) {
-        engine::log::warn("MoveHereThere:: no object to move on " + gameObject().name());
-        return;
-    }
-    engine::Tweens* tweens = propTweens(*this, "MoveHereThere");
-    if (tweens == nullptr) return;
-    tweens->moveTo(*obj, {{"x", x},
-                          {"time", kLegTime},
-                          {"easetype", "linear"},
-                          {"oncomplete", next},
-                          {"oncompletetarget", &gameObject()}});
+    legAlongX(*this, Obj, x, kLegTime, next, "MoveHereThere");
 }
 
 }  // namespace game

@@ -1,8 +1,5 @@
 #include "game/props/WheelMoveRotate.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
-#include "engine/tween/Tweens.h"
 #include "game/props/PropTweens.h"
 #include "game/props/Tyres.h"
 
@@ -42,19 +39,7 @@ void WheelMoveRotate::Move_Left() {
 }
 
 void WheelMoveRotate::leg(float x, const char* next) {
-    engine::GameObject* obj = Obj.get();
-    if (obj == nullptr) {
-        engine::log::warn("WheelMoveRotate:: no object to move on " + gameObject().name());
-        return;
-    }
-    engine::Tweens* tweens = propTweens(*this, "WheelMoveRotate");
-    if (tweens == nullptr) return;
-    tweens->moveTo(*obj, {{"x", x},
-                          {"time", TyreMoveSpeed},
-                          {"delay", 0.0f},
-                          {"easetype", "linear"},
-                          {"oncomplete", next},
-                          {"oncompletetarget", &gameObject()}});
+    legAlongX(*this, Obj, x, TyreMoveSpeed, next, "WheelMoveRotate");
 }
 
 }  // namespace game

@@ -33,10 +33,6 @@ bool levelIn(const std::vector<float>& list, float level) {
     return false;
 }
 
-ORVENMoreGames* promotion() {
-    return ORVENMoreGames::instance.get();
-}
-
 }  // namespace
 
 void ORVENConfigs::describe(engine::TypeBuilder<ORVENConfigs>& t) {
@@ -84,28 +80,28 @@ void ORVENConfigs::RunActions(Pagetype pagetype, int lvlNum, int) {
         case Pagetype::levelselection:
             HideRewardUI();
             interstitialIfListed(1);
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::upgrade:
             HideRewardUI();
             interstitialIfListed(2);
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::playarea:
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::levelcomplete:
             levelCompleteInterstitial();
             invoke("ShowRateOrsharePopup", kRateOrShareDelay);
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::levelfail:
             interstitialIfListed(4);
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::pause:
             interstitialIfListed(5);
-            if (ORVENMoreGames* mg = promotion()) mg->DisableRandomMGIcon();
+            ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::none:
             break;
@@ -192,7 +188,7 @@ void ORVENConfigs::RateOurGame() {
 }
 
 void ORVENConfigs::ShowMoreGames() {
-    ORVENMoreGames* mg = promotion();
+    ORVENMoreGames* mg = ORVENMoreGames::instance.get();
     if (mg == nullptr) return;
     if (engine::SystemShell* shell = engine::SystemShell::find(world())) {
         shell->openAddress(mg->playStoreMGLink);

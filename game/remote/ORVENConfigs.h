@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,6 +60,13 @@ public:
     engine::Handle<engine::GameObject> RatePopup;
     engine::Handle<engine::GameObject> SharePopup;
     engine::Handle<engine::GameObject> LanguagesPopup;
+
+    // Runs `service` on the live configuration object; nothing when there is none, which is how
+    // every page reaches it.
+    template <class... Params, class... Args>
+    static void ifLive(void (ORVENConfigs::*service)(Params...), Args&&... args) {
+        if (ORVENConfigs* live = instance.get()) (live->*service)(std::forward<Args>(args)...);
+    }
 
     static void describe(engine::TypeBuilder<ORVENConfigs>& t);
 

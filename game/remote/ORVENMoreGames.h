@@ -4,6 +4,7 @@
 // without one, and every caller then does nothing.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,13 @@ public:
     engine::Handle<engine::GameObject> lcAdObj;  // the level-end advert
     std::vector<engine::Handle<engine::GameObject>> moreGamesIcon;  // the menu's promotion icons
     int randNum = 0;                                                // the icon on show
+
+    // Runs `service` on the live promotion object; nothing when there is none, which is how
+    // every page reaches it.
+    template <class... Params, class... Args>
+    static void ifLive(void (ORVENMoreGames::*service)(Params...), Args&&... args) {
+        if (ORVENMoreGames* live = instance.get()) (live->*service)(std::forward<Args>(args)...);
+    }
 
     static void describe(engine::TypeBuilder<ORVENMoreGames>& t);
 

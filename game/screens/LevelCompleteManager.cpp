@@ -20,8 +20,6 @@ namespace {
 
 // The last level whose completion unlocks another one.
 constexpr int kLastUnlockingLevel = 20;
-// Skip videos a level needs again once the player has moved on.
-constexpr int kSkipVideosNeeded = 3;
 constexpr float kScoreDelay = 0.2f;
 // After the coins; the page is reported 1.5 s after the screen starts.
 constexpr float kPageActionDelay = 1.3f;
@@ -37,10 +35,6 @@ void showLevelNumber(const engine::Handle<engine::Text>& label, int level) {
     const std::string::size_type at = text->text.find(kLevelNumberMark);
     if (at != std::string::npos)
         text->text.replace(at, kLevelNumberMark.size(), std::to_string(level));
-}
-
-void disableLevelEndAdvert() {
-    if (ORVENMoreGames* mg = ORVENMoreGames::instance.get()) mg->DisableLCAd();
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ void LevelCompleteManager::onStart() {
     if (level >= unlocked && level <= kLastUnlockingLevel) {
         GameEnumsManager::LevelsUnlocked(unlocked + 1);
         LevelFailManager::lfCount = 0;
-        GameEnums::SkipLevelVideoPrefs(kSkipVideosNeeded);
+        GameEnums::SkipLevelVideoPrefs(GameEnums::kSkipLevelVideos);
     }
     SetScore(kScoreDelay);
     fromLevelComplete = true;
@@ -115,15 +109,13 @@ void LevelCompleteManager::SetDoubleScore() {
 }
 
 void LevelCompleteManager::ShowAds() {
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
-        c->RunActions(ORVENConfigs::Pagetype::levelcomplete, GameEnumsManager::currentLevelNumber,
-                      GameEnumsManager::TotalCoins());
-    }
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::levelcomplete,
+                         GameEnumsManager::currentLevelNumber, GameEnumsManager::TotalCoins());
 }
 
 void LevelCompleteManager::NextBtnClicked() {
     SoundManager::clickIfPresent();
-    disableLevelEndAdvert();
+    ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
     engine::GameObject* panel = doctorCards.get();
     if (panel == nullptr) {
         engine::log::warn("LevelComplete:: no doctor card panel; on to the level selection");
@@ -138,27 +130,27 @@ void LevelCompleteManager::NextBtnClicked() {
 void LevelCompleteManager::HomeBtnClicked() {
     SoundManager::clickIfPresent();
     scenes::load(world(), "MenuScene_New");
-    disableLevelEndAdvert();
+    ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 
 void LevelCompleteManager::RateUSBtn() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->RateOurGame();
+    ORVENConfigs::ifLive(&ORVENConfigs::RateOurGame);
 }
 
 void LevelCompleteManager::FreeGiftBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowSocialRewardsPopup();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShowSocialRewardsPopup);
 }
 
 void LevelCompleteManager::MoreGamesBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowMoreGames();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShowMoreGames);
 }
 
 void LevelCompleteManager::ShareBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShareOurGame();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShareOurGame);
 }
 
 }  // namespace game

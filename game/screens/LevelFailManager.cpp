@@ -21,16 +21,10 @@ namespace game {
 
 namespace {
 
-// Videos asked for a skip, again after every skip and every unlock by a completion.
-constexpr int kVideosPerSkip = 3;
 // Fail screens in a row from which the skip is offered.
 constexpr int kFailsBeforeSkip = 3;
 constexpr float kAdsDelay = 1.0f;
 constexpr float kSkippedGrowTime = 0.5f;
-
-void disableLevelEndAd() {
-    if (ORVENMoreGames* mg = ORVENMoreGames::instance.get()) mg->DisableLCAd();
-}
 
 }  // namespace
 
@@ -67,9 +61,7 @@ void LevelFailManager::onStart() {
 }
 
 void LevelFailManager::ShowAds() {
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
-        c->RunActions(ORVENConfigs::Pagetype::levelfail, 0, 0);
-    }
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::levelfail, 0, 0);
 }
 
 int LevelFailManager::videosStillNeeded() const {
@@ -77,9 +69,9 @@ int LevelFailManager::videosStillNeeded() const {
     if (stored > 0) return stored;
     // Counting down from here would pass 0 without ever skipping; start the count afresh.
     engine::log::warn("skiplevelpref:: " + std::to_string(stored) + " is no count; reset to " +
-                      std::to_string(kVideosPerSkip));
-    GameEnums::SkipLevelVideoPrefs(kVideosPerSkip);
-    return kVideosPerSkip;
+                      std::to_string(GameEnums::kSkipLevelVideos));
+    GameEnums::SkipLevelVideoPrefs(GameEnums::kSkipLevelVideos);
+    return GameEnums::kSkipLevelVideos;
 }
 
 void LevelFailManager::showVideoCount(int videos) {
@@ -96,9 +88,9 @@ void LevelFailManager::SkipLevelSuccessEvent() {
     if (left != 0) return;
 
     lfCount = 0;
-    GameEnums::SkipLevelVideoPrefs(kVideosPerSkip);
+    GameEnums::SkipLevelVideoPrefs(GameEnums::kSkipLevelVideos);
     GameEnums::LevelsUnlocked(GameEnums::LevelsUnlocked() + 1);
-    disableLevelEndAd();
+    ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
     engine::setActive(lfPopup, false);
     engine::setActive(levelSkippedPopup, true);
     growSkippedPopup();
@@ -123,33 +115,33 @@ void LevelFailManager::growSkippedPopup() {
 void LevelFailManager::RetryBtnClicked() {
     SoundManager::clickIfPresent();
     scenes::load(world(), "LevelSelection_New");
-    disableLevelEndAd();
+    ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 
 void LevelFailManager::HomeBtnClicked() {
     SoundManager::clickIfPresent();
     scenes::load(world(), "MenuScene_New");
-    disableLevelEndAd();
+    ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 
 void LevelFailManager::RateUSBtn() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->RateOurGame();
+    ORVENConfigs::ifLive(&ORVENConfigs::RateOurGame);
 }
 
 void LevelFailManager::FreeGiftBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowSocialRewardsPopup();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShowSocialRewardsPopup);
 }
 
 void LevelFailManager::MoreGamesBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowMoreGames();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShowMoreGames);
 }
 
 void LevelFailManager::ShareBtnClicked() {
     SoundManager::clickIfPresent();
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShareOurGame();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShareOurGame);
 }
 
 void LevelFailManager::LevelSkip_OkayBtnClciked() {

@@ -47,9 +47,7 @@ void LevelSelectionController::onCreate() {
         label->text = std::to_string(GameEnumsManager::TotalCoins());
     }
     LevelLockCheck();
-    if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
-        configs->RunActions(ORVENConfigs::Pagetype::levelselection, 0, 0);
-    }
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::levelselection, 0, 0);
 }
 
 void LevelSelectionController::LevelLockCheck() {

@@ -18,16 +18,6 @@ namespace {
 
 constexpr const char* kLevelSelectionScene = "LevelSelection_New";
 
-void reportMenuPage() {
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
-        c->RunActions(ORVENConfigs::Pagetype::menu, 0, 0);
-    }
-}
-
-void disableRandomMGIcon() {
-    if (ORVENMoreGames* mg = ORVENMoreGames::instance.get()) mg->DisableRandomMGIcon();
-}
-
 std::string_view trimmed(std::string_view s) {
     constexpr std::string_view kBlanks = " \t\r\n\v\f";
     const auto first = s.find_first_not_of(kBlanks);
@@ -56,7 +46,7 @@ void MenuManager::onCreate() {
     if (ORVENConfigs* c = ORVENConfigs::instance.get()) engine::setActive(c->loadingPage, false);
     if (GameEnumsManager::ShowDoctor() != 0) {
         engine::setActive(MenuPage, true);
-        reportMenuPage();
+        ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::menu, 0, 0);
     } else {
         // First start: the menu page is reported once the doctor's page is confirmed.
         engine::setActive(doctor_PlayernameObj, true);
@@ -74,26 +64,26 @@ void MenuManager::OnButtonClicK(const std::string& btnName) {
     SoundManager::clickIfPresent();
     if (btnName == "PlayBtn") {
         scenes::load(world(), kLevelSelectionScene);
-        disableRandomMGIcon();
+        ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
     } else if (btnName == "SettingsBtn") {
         engine::setActive(MenuPage, false);
         engine::setActive(SettingPage, true);
-        disableRandomMGIcon();
+        ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
     } else if (btnName == "Settings_BackBtn") {
         engine::setActive(MenuPage, true);
         engine::setActive(SettingPage, false);
     } else if (btnName == "RateUsBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->RateOurGame();
+        ORVENConfigs::ifLive(&ORVENConfigs::RateOurGame);
     } else if (btnName == "AchievementBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowAchievement();
+        ORVENConfigs::ifLive(&ORVENConfigs::ShowAchievement);
     } else if (btnName == "LeaderboardBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowLeaderboard();
+        ORVENConfigs::ifLive(&ORVENConfigs::ShowLeaderboard);
     } else if (btnName == "MoreGamesBtn" || btnName == "Settings_MoreGamesBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowMoreGames();
+        ORVENConfigs::ifLive(&ORVENConfigs::ShowMoreGames);
     } else if (btnName == "Settings_LanguageBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->OpenLocalizePopup();
+        ORVENConfigs::ifLive(&ORVENConfigs::OpenLocalizePopup);
     } else if (btnName == "Settings_ShareBtn") {
-        if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShareOurGame();
+        ORVENConfigs::ifLive(&ORVENConfigs::ShareOurGame);
     } else if (btnName == "Doctor_playerNameOkayBtn") {
         ConfirmPlayerName();
     } else if (btnName == "Doctors_OkayBtn") {
@@ -118,7 +108,7 @@ void MenuManager::ConfirmPlayerName() {
 void MenuManager::ConfirmDoctor() {
     engine::setActive(doctorsPage, false);
     engine::setActive(MenuPage, true);
-    reportMenuPage();
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::menu, 0, 0);
     GameEnumsManager::ShowDoctor(GameEnumsManager::ShowDoctor() + 1);
 }
 

@@ -106,9 +106,7 @@ void UpgradeManager::ShowCarPrice() {
 }
 
 void UpgradeManager::ShowAds() {
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) {
-        c->RunActions(ORVENConfigs::Pagetype::upgrade, 0, 0);
-    }
+    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::upgrade, 0, 0);
 }
 
 void UpgradeManager::DisableNextBtn() {
@@ -181,7 +179,7 @@ void UpgradeManager::BackBtnClicked() {
 }
 
 void UpgradeManager::FreeGiftBtnCLicked() {
-    if (ORVENConfigs* c = ORVENConfigs::instance.get()) c->ShowSocialRewardsPopup();
+    ORVENConfigs::ifLive(&ORVENConfigs::ShowSocialRewardsPopup);
 }
 
 void UpgradeManager::ShowGunOnShow() {

@@ -41,7 +41,7 @@ void GameEnums::DailyRewardDays(int value) {
 }
 
 int GameEnums::SkipLevelVideoPrefs() {
-    return prefstore::getInt("skiplevelpref", 3);
+    return prefstore::getInt("skiplevelpref", kSkipLevelVideos);
 }
 void GameEnums::SkipLevelVideoPrefs(int value) {
     prefstore::setInt("skiplevelpref", value);

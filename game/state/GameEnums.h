@@ -14,6 +14,9 @@ public:
     GameEnums() = delete;
 
     static constexpr std::string_view kDefaultVehicles = "1000000000";
+    // Rewarded videos a level skip costs: the fresh-install value, and the count again after
+    // every skip and every unlock by a completion.
+    static constexpr int kSkipLevelVideos = 3;
 
     static int TotalCoins();
     static void TotalCoins(int value);
