@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -30,7 +31,9 @@
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/level/AutoplayBot.h"
+#include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/SoundChoice.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "0.0.0"
@@ -210,6 +213,12 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 err << "bottle-range: --screenshot needs a window: " << why << "\n";
                 return kExitStartup;
             }
+            if (options.scene) {
+                // Asked for one screen, the player would not want the demo instead.
+                err << "bottle-range: --scene needs a window: " << why
+                    << " (add --headless to run it without one)\n";
+                return kExitStartup;
+            }
             err << "bottle-range: " << why << "; playing the headless demo instead\n";
             headless = true;
             demo = true;
@@ -261,27 +270,46 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     if (options.autoplayAll) return runAutoplayAll(world, scenes, prefs, out, err);
 
+    if (script && script->startScene && options.scene) {
+        err << "bottle-range: --scene and the script's start both choose the first scene\n";
+        return kExitStartup;
+    }
+    // Everything the first scene reads is in place before it loads: the script's stored values,
+    // the sound choice (so a player who turned the sound off hears nothing, not even the first
+    // notes of the menu music) and the level to play.
+    if (script) runner.setUp(*script);
+    game::applyStoredSoundChoice(world);
+    game::GameEnumsManager::currentLevelNumber = options.level ? *options.level : 1;
+
     LevelWatch demoLevel;
+    const std::string first = demo && !script                ? std::string(kLevelScene)
+                              : options.scene                ? *options.scene
+                              : script && script->startScene ? *script->startScene
+                                                             : scenes.buildList().front();
+    if (!scenes.inBuild(first)) {
+        err << "bottle-range: scene '" << first << "' is not in the build; its scenes are:";
+        for (const std::string& name : scenes.buildList())
+            err << " " << name;
+        err << "\n";
+        return kExitStartup;
+    }
+    if (!scenes.loadNow(first)) {
+        err << "bottle-range: scene '" << first << "' could not be loaded\n";
+        return kExitStartup;
+    }
+    if (options.level) {
+        // A level the scene does not have would send the player back to the level selection.
+        const game::GameManager* level = game::GameManager::Instance.get();
+        if (level != nullptr && static_cast<std::size_t>(*options.level) > level->Levels.size()) {
+            err << "bottle-range: --level " << *options.level << ": scene '" << first
+                << "' has levels 1 to " << level->Levels.size() << "\n";
+            return kExitStartup;
+        }
+    }
     if (demo && !script) {
-        // The demo is the bot playing the first level, in the window when there is one.
-        game::GameEnumsManager::currentLevelNumber = 1;
-        if (!scenes.loadNow("GamePlay")) {
-            err << "bottle-range: scene 'GamePlay' could not be loaded\n";
-            return kExitStartup;
-        }
-        demoLevel.begin(1);
+        // The demo is the bot playing a level, in the window when there is one.
+        demoLevel.begin(game::GameEnumsManager::currentLevelNumber);
         game::AutoplayBot::find(world)->setAutoplay(true);
-    } else {
-        const std::string first =
-            script && script->startScene ? *script->startScene : scenes.buildList().front();
-        if (!scenes.inBuild(first)) {
-            err << "bottle-range: scene '" << first << "' is not in the build\n";
-            return kExitStartup;
-        }
-        if (!scenes.loadNow(first)) {
-            err << "bottle-range: scene '" << first << "' could not be loaded\n";
-            return kExitStartup;
-        }
     }
 
     if (script) return runner.run(*script, err);
@@ -304,9 +332,13 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.screenshot) {
         out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
             << " frames in scene \"" << scenes.activeScene() << "\"\n";
-    } else if (demo) {
+    } else if (demo && LevelWatch::ended(scenes)) {
         out << "bottle-range: demo played " << demoLevel.line(LevelWatch::won(scenes)) << " ("
             << world.time().frameCount << " frames)\n";
+    } else if (demo) {
+        // Stopped by --frames or a signal while the level was still on: neither won nor lost.
+        out << "bottle-range: demo stopped after " << world.time().frameCount << " frames in level "
+            << game::GameEnumsManager::currentLevelNumber << ", still playing\n";
     } else {
         out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
             << scenes.activeScene() << "\"\n";

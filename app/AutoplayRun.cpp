@@ -26,7 +26,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitStartup = 2;
-constexpr const char* kLevelScene = "GamePlay";
 // Beyond its own clock a level may take this long (second-chance page, end delays) before the
 // run gives it up.
 constexpr double kLevelGraceSeconds = 30.0;
@@ -103,6 +102,10 @@ bool LevelWatch::playing(const engine::SceneManager& scenes, long long frame) {
     if (const game::genericShooter* gun = game::genericShooter::Instance.get())
         bulletsLeft_ = gun->currentammo;
     return frame < frameLimit_ && scenes.activeScene() == kLevelScene;
+}
+
+bool LevelWatch::ended(const engine::SceneManager& scenes) {
+    return scenes.activeScene() != kLevelScene;
 }
 
 bool LevelWatch::won(const engine::SceneManager& scenes) {

@@ -15,6 +15,9 @@ class World;
 
 namespace app {
 
+// The scene that plays a level.
+inline constexpr const char* kLevelScene = "GamePlay";
+
 // One level watched while the bot plays it: the counts are read from the level's own state as
 // it plays, since the level is gone once its scene ends.
 class LevelWatch {
@@ -24,6 +27,8 @@ public:
     // Call after every frame; true while the level goes on and has time left.
     bool playing(const engine::SceneManager& scenes, long long frame);
     static bool won(const engine::SceneManager& scenes);
+    // True once the level's scene has given way to another (won, lost or left).
+    static bool ended(const engine::SceneManager& scenes);
     // "level N: won, bullets used B, seconds left S".
     std::string line(bool won) const;
     // "stars D, coins C" once the level complete screen has paid and rated.

@@ -6,7 +6,7 @@ namespace app {
 
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
-           "[--screenshot FILE] "
+           "[--screenshot FILE] [--scene NAME] [--level N] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
            "[--help] [--version]";
 }
@@ -29,6 +29,11 @@ std::string helpText() {
            "  --seed N         seed the random numbers, for reproducible runs\n"
            "  --screenshot FILE render N frames (--frames, 1 by default) on a fixed 1/60 s\n"
            "                   clock, write the window to FILE as a PNG and exit\n"
+           "  --scene NAME     begin in the scene NAME of the build instead of the first one\n"
+           "                   (in the window, headless or with --screenshot); an unknown name\n"
+           "                   lists the scenes and exits 2\n"
+           "  --level N        the level (from 1) that the level scene plays when it is begun\n"
+           "                   directly (--scene GamePlay) or by the demo\n"
            "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR\n"
            "  --verbose        print every log line\n"
@@ -61,9 +66,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
-                   a == "--screenshot") {
+                   a == "--screenshot" || a == "--scene") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
+            if (a == "--scene") o.scene = *v;
             if (a == "--script") o.script = *v;
             if (a == "--trace") o.trace = *v;
             if (a == "--prefs") o.prefs = *v;
@@ -89,6 +95,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frames = frames;
+        } else if (a == "--level") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            int level = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), level);
+            if (ec != std::errc() || end != v->data() + v->size() || level < 1) {
+                result.error = "--level needs a level number from 1, not '" + *v + "'";
+                return result;
+            }
+            o.level = level;
         } else {
             result.error = "unknown option '" + a + "'";
             return result;
@@ -96,12 +112,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.autoplayAll) {
         // It plays its own levels on a store of its own, so nothing else may steer the run.
-        if (o.script || o.demo || o.prefs || o.screenshot) {
+        if (o.script || o.demo || o.prefs || o.screenshot || o.scene || o.level) {
             result.error =
-                "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot";
+                "--autoplay-all cannot go with --script, --demo, --prefs, "
+                "--screenshot, --scene or --level";
             return result;
         }
         o.headless = true;
+    }
+    if (o.scene && o.demo) {
+        // The demo is the level scene played by the bot; it has its own first scene.
+        result.error = "--scene cannot go with --demo (the demo plays the level scene)";
+        return result;
     }
     if (o.screenshot) {
         // A picture needs a window and at least one drawn frame.

@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<long long> frames;        // stop after this many frames
     std::optional<std::string> screenshot;  // a PNG of the window after the last frame
+    std::optional<std::string> scene;       // begin in this scene of the build
+    std::optional<int> level;               // the level the level scene plays, 1-based
 };
 
 struct ParseResult {

@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake ninja-build pkg-config
+  build-essential make cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libbullet-dev libopenal-dev libsndfile1-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libfontconfig-dev libharfbuzz-dev
@@ -24,8 +24,12 @@ done
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
-else
+elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
+else
+  echo "install-deps: these packages are missing and installing them needs root: run this as" >&2
+  echo "root once, or install sudo:$missing" >&2
+  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update

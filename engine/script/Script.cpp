@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -229,7 +230,7 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         if (w.size() == 4 && !seconds(line, w[3], c.frames)) return false;
     } else if (verb == "expect") {
         if (w.size() < 3)
-            return fail(line, "usage: expect scene|pref|nopref|active|inactive|text ...");
+            return fail(line, "usage: expect scene|pref|nopref|active|inactive|text|volume ...");
         const std::string_view what = w[1];
         c.name = w[2];
         if (what == "scene") {
@@ -244,6 +245,12 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         } else if (what == "inactive") {
             c.kind = Kind::ExpectInactive;
             if (!count(line, w, 3, "expect inactive NAME")) return false;
+        } else if (what == "volume") {
+            c.kind = Kind::ExpectVolume;
+            if (!count(line, w, 3, "expect volume V")) return false;
+            if (!parseReal(w[2], c.real) || c.real < 0.0 || c.real > 1.0) {
+                return fail(line, "expected a volume from 0 to 1, got '" + std::string(w[2]) + "'");
+            }
         } else if (what == "text") {
             c.kind = Kind::ExpectText;
             c.text = w.restFrom(3);
@@ -312,11 +319,16 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
         c.source = std::string(w.restFrom(0));
         if (!parser.parseLine(lineNo, w, c)) return std::nullopt;
         if (c.kind == Kind::Start) {
-            if (!script.commands.empty() || script.startScene) {
-                parser.fail(lineNo, "start must be the first command");
+            const bool onlyPrefsBefore =
+                std::all_of(script.commands.begin(), script.commands.end(),
+                            [](const ScriptCommand& x) { return x.kind == Kind::PrefSet; });
+            if (!onlyPrefsBefore || script.startScene) {
+                parser.fail(lineNo, "start must come first (only pref set lines may precede it)");
                 return std::nullopt;
             }
             script.startScene = c.name;
+            script.setup = std::move(script.commands);
+            script.commands.clear();
             continue;
         }
         script.commands.push_back(std::move(c));

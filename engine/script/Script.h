@@ -3,7 +3,8 @@
 // begins a comment. Commands whose last argument is "the rest of the line" (type, expect text,
 // expect pref with a string) take it verbatim, comment marks included.
 //
-//   start SCENE                 first command only: begin in SCENE
+//   start SCENE                 begin in SCENE; only `pref set` lines may come before it,
+//                               and those are written before SCENE loads
 //   wait SECONDS | frames N     advance the clock (1/60 s frames)
 //   tap NAME                    press and release on the centre of the topmost visible element
 //   touch FINGER down|move|up X Y     screen pixels, origin top left
@@ -18,6 +19,7 @@
 //   until scene NAME [SECONDS]  advance until NAME is the loaded scene (default limit 60 s)
 //   expect scene NAME | expect pref KEY VALUE | expect pref KEY > N | expect pref KEY < N
 //   expect nopref KEY | expect active NAME | expect inactive NAME | expect text NAME VALUE
+//   expect volume V             the master volume of the sound output, 0 to 1
 //                               (a VALUE in double quotes is taken inside them, blanks and all)
 
 #include <optional>
@@ -54,7 +56,8 @@ struct ScriptCommand {
         ExpectNoPref,
         ExpectActive,
         ExpectInactive,
-        ExpectText
+        ExpectText,
+        ExpectVolume
     };
     enum class PrefType { Int, Float, String };
 
@@ -69,7 +72,7 @@ struct ScriptCommand {
     glm::vec2 from{0.0f}, to{0.0f};
     PrefType prefType = PrefType::String;
     long long number = 0;  // integer preference values and bounds
-    double real = 0.0;     // float preference values
+    double real = 0.0;     // float preference values, expected volume
     RewardedAnswer answer = RewardedAnswer::Complete;
     bool on = false;
 };
@@ -77,6 +80,9 @@ struct ScriptCommand {
 struct Script {
     std::string file;
     std::optional<std::string> startScene;
+    // The `pref set` lines before `start`: the store is set up with them before the first scene
+    // reads it. Without a `start` they stay in `commands`, run after the first scene is up.
+    std::vector<ScriptCommand> setup;
     std::vector<ScriptCommand> commands;
 };
 

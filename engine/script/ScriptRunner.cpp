@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/ads/RewardedAnswer.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -81,6 +82,13 @@ bool ScriptRunner::check(const Script& script, std::string& error) const {
 void ScriptRunner::step(int frames) {
     for (int i = 0; i < frames; ++i)
         world_.step(kScriptFrameTime);
+}
+
+void ScriptRunner::setUp(const Script& script) {
+    for (const ScriptCommand& c : script.setup) {
+        std::string unused;
+        execute(c, unused);  // a pref set cannot fail
+    }
 }
 
 int ScriptRunner::run(const Script& script, std::ostream& err) {
@@ -242,6 +250,17 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
                                            : shown->getComponent<Text>()->text;
             if (actual == c.text) return true;
             failure = "the text is \"" + actual + "\"";
+            return false;
+        }
+        case Kind::ExpectVolume: {
+            const Audio* audio = Audio::find(world_);
+            if (audio == nullptr) {
+                failure = "this run has no sound output";
+                return false;
+            }
+            // Volumes are set from a few exact values (0, 1); a float's rounding is no change.
+            if (std::abs(audio->masterVolume() - c.real) <= 1e-4) return true;
+            failure = "the master volume is " + std::to_string(audio->masterVolume());
             return false;
         }
     }

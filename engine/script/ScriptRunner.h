@@ -22,6 +22,10 @@ public:
     // `error` to "FILE:LINE: ..." otherwise.
     bool check(const Script& script, std::string& error) const;
 
+    // Writes the script's setup (its `pref set` lines before `start`) to the store; call before
+    // the first scene loads.
+    void setUp(const Script& script);
+
     // Runs every command. Returns 0 when all held, 1 after the first failure (reported on `err`
     // as "FILE:LINE: COMMAND: what was found").
     int run(const Script& script, std::ostream& err);

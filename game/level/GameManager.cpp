@@ -26,6 +26,7 @@
 #include "game/state/SoundManager.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapon/genericShooter.h"
+#include "game/weapon/weaponselector.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ constexpr const char* kLevelFailScene = "LevelFail_New";
 constexpr const char* kLevelSelectionScene = "LevelSelection_New";
 constexpr float kLevelCompleteDelay = 0.5f;
 constexpr float kExtraSeconds = 15.0f;
+// Less than this on the clock (seconds) is no time to play: a second chance tops it up too.
+constexpr float kLastSecond = 1.0f;
 constexpr float kBarPerSecond = 0.25f;
 
 }  // namespace
@@ -142,6 +145,9 @@ void GameManager::onStart() {
     Bullets_Present = Bullets_Values[i];
     Bottles_Present = BottlesPerLevels_Values[i];
     if (engine::Text* label = BottlesShow_Text.get()) label->text = std::to_string(Bottles_Present);
+    if (weaponselector* selector = weaponselector::Instance.get()) {
+        selector->showMagazine(Bullets_Present);
+    }
     // The player sees this controller's clock; the countdown component keeps the same time so
     // that neither ends the level before the other.
     if (TimerScript* clock = TimerScript::myScript.get();
@@ -175,7 +181,9 @@ void GameManager::onUpdate() {
     if (!started_ || aborted_) return;
     if (engine::Input* input = engine::Input::find(world());
         input != nullptr && input->getKeyDown("Delete")) {
-        fireGun("Delete key");  // a desktop shortcut: no state check, the gun has its own
+        // The desktop's fire button: it fires when the on-screen one could, and only then, or
+        // a shot behind a popup could win a level whose clock had run out.
+        Shoot_Now();
     }
     const float dt = world().time().deltaTime;
     if (isPrelf) {
@@ -218,15 +226,13 @@ bool GameManager::clocksHeld() const {
 // --- Shots and bottles ---
 
 void GameManager::Shoot_Now() {
-    if (Check_GameState != GameStates::InGame) {
+    // Paused, offering a second chance or behind the doctor's popups, the fire button is hidden.
+    if (Check_GameState != GameStates::InGame || !started_ || aborted_ || offerOpen_ ||
+        warningOpen_ || cardOpen_) {
         engine::log::debug("Shoot_Now:: not in play; no shot");
         return;
     }
-    fireGun("fire button");
-}
-
-void GameManager::fireGun(const char* by) {
-    engine::log::debug(std::string("GameManager:: fire by ") + by);
+    engine::log::debug("GameManager:: fire");
     if (genericShooter* gun = genericShooter::Instance.get()) gun->fire();
 }
 
@@ -268,8 +274,8 @@ void GameManager::LevelFail_M() {
         engine::log::info("LevelFail_M:: the magazine holds bullets again; play goes on");
         return;
     }
-    // Whichever clock runs out first, the player saw the countdown end.
-    if (byTime) StaticVariables::From_Timer = true;
+    // The fail screen tells the cause of this loss, not of an earlier one in the run.
+    StaticVariables::From_Timer = byTime;
     timeLeftAtEnd = std::max(0.0f, levelTime);
     if (!secondChanceUsed_ && prelevelfail) {
         openSecondChance(byTime);
@@ -309,11 +315,15 @@ void GameManager::PreLfSuccessEvent() {
     if (aborted_) return;
     isPrelf = false;
     if (engine::Image* bar = progressbar.get()) bar->fillAmount = 1.0f;
-    if (isfailedWithTimer) {
+    // The video buys a playable level: the clock and the magazine may both have run out
+    // within the weapon selector's second, and restoring only the one that ended the level
+    // would end it again at once.
+    if (isfailedWithTimer || levelTime < kLastSecond) {
         levelTime = kExtraSeconds;
         if (TimerScript* clock = TimerScript::myScript.get()) clock->TimeInSec = kExtraSeconds;
-    } else if (genericShooter* gun = genericShooter::Instance.get()) {
-        gun->SetBulletsInPreLF();
+    }
+    if (!isfailedWithTimer || !magazineHoldsBullets()) {
+        if (genericShooter* gun = genericShooter::Instance.get()) gun->SetBulletsInPreLF();
     }
     offerOpen_ = false;
     Check_GameState = GameStates::InGame;

@@ -81,7 +81,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    // The fire button: fires only in play.
+    // The fire button (and the Delete key): fires only in play, never behind a popup.
     void Shoot_Now();
     // After each broken bottle: shows the count and, at the quota, ends the level as won.
     void Check_Targets();
@@ -106,8 +106,9 @@ public:
     void DoctorWarning_PlayBtnClicked();
     // Stops both clocks and shows the doctor card registered in DoctorScript::instance.
     void LoadDoctorPopup();
-    // The second chance was earned: play goes on with 15 more seconds on both clocks or a
-    // refilled magazine; fail requests still pending are dropped.
+    // The second chance was earned: play goes on with 15 more seconds on both clocks when the
+    // clock ran out (or has under a second left) and a refilled magazine when it is empty;
+    // fail requests still pending are dropped.
     void PreLfSuccessEvent();
     void NextLevels_M();
     void Test_LevelsAndGuns();
@@ -123,7 +124,6 @@ private:
     bool validateLevel();
     void refreshClocks();
     void showClock();
-    void fireGun(const char* by);
     bool timeRanOut() const;
     bool magazineHoldsBullets() const;
     void openSecondChance(bool byTime);

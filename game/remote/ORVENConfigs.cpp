@@ -138,8 +138,8 @@ void ORVENConfigs::ShowInterstitialAds() {
 }
 
 void ORVENConfigs::AddCoinsInPages(int coins) {
-    const int total = GameEnumsManager::TotalCoins() + coins;
-    GameEnumsManager::TotalCoins(total);
+    GameEnumsManager::AddCoins(coins);
+    const int total = GameEnumsManager::TotalCoins();
     engine::log::debug("AddCoinsInPages:: " + std::to_string(total));
     // The first live screen with a coin label shows it.
     engine::Text* label = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
@@ -73,7 +74,7 @@ void LevelCompleteManager::onStart() {
     // Only the newest level moves the player on; a replay leaves the fail count and the skip
     // price where they were.
     if (level >= unlocked && level <= kLastUnlockingLevel) {
-        GameEnumsManager::LevelsUnlocked(unlocked + 1);
+        GameEnumsManager::LevelsUnlocked(engine::saturatingAdd(unlocked, 1));
         LevelFailManager::lfCount = 0;
         GameEnums::SkipLevelVideoPrefs(GameEnums::kSkipLevelVideos);
     }
@@ -97,7 +98,7 @@ engine::Routine LevelCompleteManager::scoreRoutine(float waitTime) {
     currentLevelScore = levelScore[static_cast<std::size_t>(level)];
     showNumber(levelScoreText, currentLevelScore);
     // Paid now: the video only adds to it.
-    GameEnumsManager::TotalCoins(GameEnumsManager::TotalCoins() + currentLevelScore);
+    GameEnumsManager::AddCoins(currentLevelScore);
     SetDoubleScore();
     co_await engine::wait(kPageActionDelay);
     ShowAds();

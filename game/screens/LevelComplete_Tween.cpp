@@ -53,7 +53,8 @@ void LevelComplete_Tween::onStart() {
 }
 
 int LevelComplete_Tween::rating(int limitSeconds, float secondsLeft) {
-    const int left = static_cast<int>(std::floor(std::max(0.0f, secondsLeft)));
+    // The seconds the clock showed, which rounds up: "00:20" of 40 s is half the time left.
+    const int left = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft)));
     return left < limitSeconds / 2 ? 2 : 3;
 }
 

@@ -36,8 +36,8 @@ public:
     // nothing: nothing is stored and no star shows.
     void Check_Stars();
 
-    // 2 when the whole seconds left are under half the limit (whole seconds, halved toward
-    // zero), else 3.
+    // 2 when the seconds the clock showed (the time left rounded up, as the countdown shows
+    // it) are under half the limit (whole seconds, halved toward zero), else 3.
     static int rating(int limitSeconds, float secondsLeft);
 };
 

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -89,7 +90,7 @@ void LevelFailManager::SkipLevelSuccessEvent() {
 
     lfCount = 0;
     GameEnums::SkipLevelVideoPrefs(GameEnums::kSkipLevelVideos);
-    GameEnums::LevelsUnlocked(GameEnums::LevelsUnlocked() + 1);
+    GameEnums::LevelsUnlocked(engine::saturatingAdd(GameEnums::LevelsUnlocked(), 1));
     ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
     engine::setActive(lfPopup, false);
     engine::setActive(levelSkippedPopup, true);

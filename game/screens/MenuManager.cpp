@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "game/remote/ORVENConfigs.h"
@@ -109,7 +110,7 @@ void MenuManager::ConfirmDoctor() {
     engine::setActive(doctorsPage, false);
     engine::setActive(MenuPage, true);
     ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::menu, 0, 0);
-    GameEnumsManager::ShowDoctor(GameEnumsManager::ShowDoctor() + 1);
+    GameEnumsManager::ShowDoctor(engine::saturatingAdd(GameEnumsManager::ShowDoctor(), 1));
 }
 
 void MenuManager::NameTyped() {

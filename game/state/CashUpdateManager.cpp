@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
@@ -31,7 +32,7 @@ int CashUpdateManager::GetCoins() {
 
 void CashUpdateManager::SetCoins(int coins) {
     tempcoins = GetCoins();
-    prefstore::setInt(StaticVariables::TotalCoins, tempcoins + coins);
+    prefstore::setInt(StaticVariables::TotalCoins, engine::saturatingAdd(tempcoins, coins));
     UpdateCash();
 }
 

@@ -1,18 +1,33 @@
 #include "game/state/GameEnumsManager.h"
 
+#include <string>
+
+#include "engine/core/Saturating.h"
+#include "engine/log/Log.h"
 #include "game/state/PrefStore.h"
 
 namespace game {
 
 int GameEnumsManager::TotalCoins() {
-    return prefstore::getInt("coins", 0);
+    const int stored = prefstore::getInt("coins", 0);
+    if (stored >= 0) return stored;
+    // Read as the nearest sane value; the store keeps what it holds until the game writes.
+    engine::log::warn("coins:: a stored total of " + std::to_string(stored) + " reads as 0");
+    return 0;
 }
 void GameEnumsManager::TotalCoins(int value) {
     prefstore::setInt("coins", value);
 }
 
 int GameEnumsManager::LevelsUnlocked() {
-    return prefstore::getInt("levels", 1);
+    const int stored = prefstore::getInt("levels", 1);
+    if (stored >= 1) return stored;
+    engine::log::warn("levels:: a stored count of " + std::to_string(stored) + " reads as 1");
+    return 1;
+}
+
+void GameEnumsManager::AddCoins(int coins) {
+    TotalCoins(engine::saturatingAdd(TotalCoins(), coins));
 }
 void GameEnumsManager::LevelsUnlocked(int value) {
     prefstore::setInt("levels", value);

@@ -1,7 +1,8 @@
 #pragma once
 // The main flow's persisted progress and the values its screens hand to one another. Each
 // property is a static get/set pair on the preference store (the getter without an argument,
-// the setter with one); nothing is cached and nothing is validated.
+// the setter with one); nothing is cached. A stored coin total below 0 reads as 0 and a level
+// count below 1 as 1 (logged); the store keeps its value until the game writes one.
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     // "coins": the main flow's coin total.
     static int TotalCoins();
     static void TotalCoins(int value);
+    // Adds to the total, stopping at the largest int rather than wrapping round.
+    static void AddCoins(int coins);
     // "levels": highest 1-based level the player may start.
     static int LevelsUnlocked();
     static void LevelsUnlocked(int value);

@@ -1,11 +1,11 @@
 #include "game/state/SoundBtn.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/PrefStore.h"
+#include "game/state/SoundChoice.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -45,7 +45,7 @@ void SoundBtn::SoundBtnAct() {
 }
 
 void SoundBtn::CheckSound() {
-    const bool on = Is_Sound != "Off";
+    const bool on = soundIsOn(Is_Sound);
     engine::log::debug(std::string("SoundBtn:: ") + (on ? "On" : "Off"));
     if (engine::Image* b = Btn_Sound.get()) b->sprite = on ? BtnTex_On : BtnTex_Off;
     if (engine::Text* label = Text_Sound.get()) {
@@ -54,9 +54,7 @@ void SoundBtn::CheckSound() {
         setShown(ImgSound_On, on);
         setShown(ImgSound_Off, !on);
     }
-    if (engine::Audio* audio = engine::Audio::find(world())) {
-        audio->setMasterVolume(on ? 1.0f : 0.0f);
-    }
+    applySoundChoice(world(), Is_Sound);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/state/SoundChoice.h"
 
 namespace engine {
 class Image;
@@ -22,7 +23,8 @@ public:
     // The one created last.
     static inline engine::Handle<SoundBtn> myScript;
 
-    std::string SoundString;
+    // The run's start applies what is stored under kSoundPrefKey, so keep to it.
+    std::string SoundString{kSoundPrefKey};
     std::string Is_Sound;
     engine::Handle<engine::Image> Btn_Sound;
     std::string BtnTex_On;
@@ -38,7 +40,7 @@ public:
     void onCreate() override;
 
     void SoundBtnAct();
-    // Anything but "Off" counts as on, so a damaged preference never leaves the game mute.
+    // Anything but "Off" counts as on (see soundIsOn).
     void CheckSound();
 };
 

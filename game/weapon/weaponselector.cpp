@@ -65,15 +65,7 @@ void weaponselector::onStart() {
 }
 
 void weaponselector::onUpdate() {
-    const int reserve = WeaponsAmmo[static_cast<std::size_t>(currentWeapon)];
-    if (currentammo != oldAmmo || reserve != oldTotalAmmo) {
-        oldAmmo = currentammo;
-        oldTotalAmmo = reserve;
-        if (engine::Text* label = ammotext.get()) {
-            label->text.clear();
-            if (reserve != -1) label->text.append(" ").append(std::to_string(currentammo));
-        }
-    }
+    refreshAmmoLabel();
     if (currentammo <= 0) {
         // Asked again every frame while empty; the first request that comes due ends the level.
         if (GameManager* level = GameManager::Instance.get()) level->invoke("LevelFail_M", 1.0f);
@@ -83,6 +75,26 @@ void weaponselector::onUpdate() {
         hiding_ = true;
         startRoutine(hideweapons ? hidecurrentWeapon(currentWeapon)
                                  : unhidecurrentWeapon(currentWeapon));
+    }
+}
+
+void weaponselector::showMagazine(int bullets) {
+    currentammo = bullets;
+    refreshAmmoLabel();
+}
+
+void weaponselector::refreshAmmoLabel() {
+    // Before the first start the reserves may not exist yet; a gun without one shows its count.
+    const int reserve =
+        hasGun(currentWeapon) && static_cast<std::size_t>(currentWeapon) < WeaponsAmmo.size()
+            ? WeaponsAmmo[static_cast<std::size_t>(currentWeapon)]
+            : 0;
+    if (currentammo == oldAmmo && reserve == oldTotalAmmo) return;
+    oldAmmo = currentammo;
+    oldTotalAmmo = reserve;
+    if (engine::Text* label = ammotext.get()) {
+        label->text.clear();
+        if (reserve != -1) label->text.append(" ").append(std::to_string(currentammo));
     }
 }
 

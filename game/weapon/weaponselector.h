@@ -59,6 +59,9 @@ public:
     // Creates one reserve per gun when there are none, then adds `amountAmmo` to the current
     // gun's.
     void InitCurrentWeaponAmmo(int amountAmmo);
+    // The level's allowance, shown from the level's first frame: the gun itself comes out only
+    // half a second later and then keeps the count up to date.
+    void showMagazine(int bullets);
     void UpdateCurrentWeaponAmmo(int amountAmmo);
     // Adds to a gun's reserve; the gun in hand is told its new reserve ("pickAmmo").
     void PickAmmo(int weaponNumber, int amountAmmo);
@@ -71,6 +74,7 @@ public:
 
 private:
     bool hasGun(int index) const;
+    void refreshAmmoLabel();
     engine::GameObject* gun(int index) const;
 
     bool hiding_ = false;  // a hide or unhide is under way

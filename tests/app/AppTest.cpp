@@ -153,6 +153,16 @@ TEST_F(AppTest, StartUpProblemsExitTwo) {
         {"a trace file that cannot be written",
          {"--headless", "--frames", "1", "--trace", dir.file("no/such/dir/t.jsonl")},
          "cannot write the trace file"},
+        {"an unknown --scene, answered with the build's scenes",
+         {"--headless", "--scene", "Nowhere"},
+         "scene 'Nowhere' is not in the build; its scenes are: Splash MenuScene_New "
+         "LevelSelection_New GunSelection_New Loading_New GamePlay"},
+        {"a level the level scene does not have",
+         {"--headless", "--scene", "GamePlay", "--level", "21"},
+         "--level 21: scene 'GamePlay' has levels 1 to 20"},
+        {"--scene beside a script's own start",
+         {"--script", dir.write("s2.txt", "start Splash\n"), "--scene", "GamePlay"},
+         "--scene and the script's start both choose the first scene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +178,30 @@ TEST_F(AppTest, WithoutAScriptRunsTheGivenNumberOfFrames) {
     const Outcome r = runApp({"--headless", "--frames", "5", "--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "bottle-range: stopped after 5 frames in scene \"Splash\"\n");
+}
+
+TEST_F(AppTest, SceneAndLevelChooseWhereTheRunBegins) {
+    const Outcome menu = runApp({"--headless", "--scene", "MenuScene_New", "--frames", "3",
+                                 "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(menu.status, 0) << menu.err;
+    EXPECT_EQ(menu.out, "bottle-range: stopped after 3 frames in scene \"MenuScene_New\"\n");
+
+    // A script without a start of its own begins where --scene says, on the level asked for.
+    const Outcome level =
+        runApp({"--script",
+                dir.write("level.txt",
+                          "expect scene GamePlay\nexpect active Level7\n"
+                          "expect inactive Level1\nwait 0.1\n"
+                          "expect text BottlesShow_Text 6\n"),
+                "--scene", "GamePlay", "--level", "7", "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(level.status, 0) << level.err;
+}
+
+TEST_F(AppTest, ADemoStoppedBeforeItsLevelEndedSaysSoInsteadOfALoss) {
+    const Outcome r =
+        runApp({"--headless", "--demo", "--frames", "60", "--prefs", dir.file("prefs.sqlite")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "bottle-range: demo stopped after 60 frames in level 1, still playing\n");
 }
 
 TEST_F(AppTest, TheHeadlessDemoIsTheBotWinningTheFirstLevel) {
@@ -296,6 +330,10 @@ TEST_F(AppTest, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
               "bottle-range: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
               "headless demo instead\n");
     EXPECT_NE(r.out.find("demo played level 1: won"), std::string::npos) << r.out;
+
+    const Outcome scene = runBinary(dir, noDisplay, "--scene LevelFail_New");
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_NE(scene.err.find("--scene needs a window: no display"), std::string::npos) << scene.err;
 
     const Outcome shot = runBinary(dir, noDisplay, "--screenshot '" + dir.file("s.png") + "'");
     EXPECT_EQ(shot.status, 2);

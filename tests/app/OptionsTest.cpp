@@ -9,6 +9,9 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+constexpr const char* kAutoplayAllAlone =
+    "--autoplay-all cannot go with --script, --demo, --prefs, --screenshot, --scene or --level";
+
 std::string joined(const Args& args) {
     std::string s;
     for (const auto& a : args)
@@ -17,9 +20,10 @@ std::string joined(const Args& args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto p = app::parseOptions({"--headless", "--script", "s.txt", "--trace", "t.jsonl",
-                                      "--prefs", "p.sqlite", "--assets", "dir", "--seed", "42",
-                                      "--frames", "0", "--verbose"});
+    const auto p =
+        app::parseOptions({"--headless", "--script", "s.txt", "--trace", "t.jsonl", "--prefs",
+                           "p.sqlite", "--assets", "dir", "--seed", "42", "--frames", "0",
+                           "--verbose", "--scene", "GamePlay", "--level", "7"});
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -32,12 +36,15 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.assets, "dir");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_EQ(o.level, 7);
 
     const auto none = app::parseOptions({});
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames);
     EXPECT_FALSE(none.options.demo || none.options.screenshot);
+    EXPECT_FALSE(none.options.scene || none.options.level);
 }
 
 TEST(Options, DemoAndScreenshot) {
@@ -96,14 +103,18 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
         {{"--script", "s.txt", "--screenshot", "s.png"},
          "--screenshot needs a window; it cannot go with --headless or --script"},
         {{"--screenshot", "s.png", "--frames", "0"}, "--screenshot needs at least one frame"},
-        {{"--autoplay-all", "--script", "s.txt"},
-         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
-        {{"--autoplay-all", "--demo"},
-         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
-        {{"--prefs", "p.sqlite", "--autoplay-all"},
-         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
-        {{"--autoplay-all", "--screenshot", "s.png"},
-         "--autoplay-all cannot go with --script, --demo, --prefs or --screenshot"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--level", "0"}, "--level needs a level number from 1, not '0'"},
+        {{"--level", "two"}, "--level needs a level number from 1, not 'two'"},
+        {{"--level", "99999999999"}, "--level needs a level number from 1, not '99999999999'"},
+        {{"--scene", "GamePlay", "--demo"},
+         "--scene cannot go with --demo (the demo plays the level scene)"},
+        {{"--autoplay-all", "--scene", "GamePlay"}, kAutoplayAllAlone},
+        {{"--level", "3", "--autoplay-all"}, kAutoplayAllAlone},
+        {{"--autoplay-all", "--script", "s.txt"}, kAutoplayAllAlone},
+        {{"--autoplay-all", "--demo"}, kAutoplayAllAlone},
+        {{"--prefs", "p.sqlite", "--autoplay-all"}, kAutoplayAllAlone},
+        {{"--autoplay-all", "--screenshot", "s.png"}, kAutoplayAllAlone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));

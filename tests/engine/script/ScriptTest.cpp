@@ -168,6 +168,28 @@ TEST(ScriptParse, KeepsLineNumbersSourcesAndTheStartScene) {
     EXPECT_TRUE(empty->commands.empty());
 }
 
+TEST(ScriptParse, PrefSetLinesBeforeStartSetUpTheStoreTheFirstSceneReads) {
+    std::string error;
+    const auto script = engine::parseScript(
+        "# five levels open\npref set levels int 5\npref set sound string Off\n"
+        "start LevelSelection_New\npref set coins int 9\nwait 1\n",
+        "setup.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->startScene, "LevelSelection_New");
+    ASSERT_EQ(script->setup.size(), 2u);
+    EXPECT_EQ(script->setup[0].name, "levels");
+    EXPECT_EQ(script->setup[0].number, 5);
+    EXPECT_EQ(script->setup[1].text, "Off");
+    ASSERT_EQ(script->commands.size(), 2u);  // after start, a pref set is a command like any
+    EXPECT_EQ(script->commands[0].name, "coins");
+
+    // Without a start there is nothing to set up before: the lines run after the first scene.
+    const auto noStart = engine::parseScript("pref set levels int 5\nwait 1\n", "f.txt", error);
+    ASSERT_TRUE(noStart) << error;
+    EXPECT_TRUE(noStart->setup.empty());
+    EXPECT_EQ(noStart->commands.size(), 2u);
+}
+
 TEST(ScriptParse, RejectsBadLinesNamingTheFileLineAndTheProblem) {
     const struct {
         const char* text;
@@ -177,8 +199,11 @@ TEST(ScriptParse, RejectsBadLinesNamingTheFileLineAndTheProblem) {
         {"jump 3", 1, "unknown command 'jump'"},
         {"# fine\n\nwait 1\nfly away", 4, "unknown command 'fly'"},
         {"start", 1, "usage: start SCENE"},
-        {"wait 1\nstart TestScene", 2, "start must be the first command"},
-        {"start A\nstart B", 2, "start must be the first command"},
+        {"wait 1\nstart TestScene", 2, "start must come first"},
+        {"start A\nstart B", 2, "start must come first"},
+        {"pref set a int 1\nwait 1\nstart A", 3, "start must come first"},
+        {"expect volume loud", 1, "expected a volume from 0 to 1, got 'loud'"},
+        {"expect volume 1.5", 1, "expected a volume from 0 to 1, got '1.5'"},
         {"wait", 1, "usage: wait SECONDS"},
         {"wait 1 2", 1, "usage: wait SECONDS"},
         {"wait soon", 1, "expected a number of seconds, got 'soon'"},

@@ -103,23 +103,43 @@ TEST_F(LevelScene, PauseHoldsTheClockAndTheDelayedCalls) {
     EXPECT_EQ(loaded(), "LevelSelection_New");
 }
 
-TEST_F(LevelScene, TheFireButtonWorksInPlayOnlyTheDeleteKeyAlways) {
-    build(1);
-    run(0.25f);
-    const auto fired = [&](auto action) {
-        engine::log::Capture capture;
-        action();
-        return capture.contains("fire by");
+// The Delete key is the desktop's fire button: behind the pause page, the second-chance offer
+// or the doctor's warning neither may fire, or a shot behind a popup could win a lost level.
+TEST_F(LevelScene, TheFireButtonAndTheDeleteKeyFireInPlayOnly) {
+    const struct {
+        const char* state;
+        void (*enter)(GameManager&);
+        bool fires;
+    } cases[] = {
+        {"in play", [](GameManager&) {}, true},
+        {"paused", [](GameManager& g) { g.PuaseCome_M(); }, false},
+        {"second chance offered", [](GameManager& g) { g.levelTime = 0.0f; }, false},
+        {"doctor warning up", [](GameManager& g) { g.OpenDoctorWarning(1); }, false},
     };
-    EXPECT_TRUE(fired([&] { gm->Shoot_Now(); }));
-    gm->PuaseCome_M();
-    EXPECT_FALSE(fired([&] { gm->Shoot_Now(); }));
-    EXPECT_TRUE(fired([&] {
-        input.feedKey("Delete", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        levels.clear();
+        warningTexts.clear();
+        build(1);
+        run(0.25f);
+        c.enter(*gm);
         world.step(0.25f);
-    }));
-    input.feedKey("Delete", false);
-    EXPECT_FALSE(fired([&] { world.step(0.25f); }));  // only the frame the key went down
+        const auto fired = [&](auto action) {
+            engine::log::Capture capture;
+            action();
+            return capture.contains("GameManager:: fire");
+        };
+        EXPECT_EQ(fired([&] { gm->Shoot_Now(); }), c.fires);
+        EXPECT_EQ(fired([&] {
+                      input.feedKey("Delete", true);
+                      world.step(0.25f);
+                  }),
+                  c.fires);
+        input.feedKey("Delete", false);
+        EXPECT_FALSE(fired([&] { world.step(0.25f); }));  // only the frame the key went down
+        world.time().timeScale = 1.0f;
+        scenes.loadNow("LoadingScene");
+    }
 }
 
 TEST_F(LevelScene, AStrongerRecommendedGunOpensTheDoctorWarningAndHoldsTheClocks) {

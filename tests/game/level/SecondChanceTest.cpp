@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
+
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -83,6 +85,41 @@ TEST_F(LevelScene, AnEmptyMagazineOffersASecondChanceThatRefillsIt) {
     gun->currentammo = 0;  // empty again: straight to the fail screen
     run(1.25f);
     EXPECT_EQ(loaded(), "LevelFail_New");
+}
+
+// The clock ran out within the weapon selector's second after the last bullet: the level has
+// lost both ways, and a watched video must leave something to play with.
+TEST_F(LevelScene, ASecondChanceAfterLosingBothWaysGivesTimeAndBullets) {
+    times = {3, 3, 3};
+    build(1);
+    object("WeaponSelector").addComponent<EmptyMagazineWatch>();
+    run(2.5f);
+    gun->currentammo = 0;  // the last bullet, half a second before the clock ends
+    ASSERT_TRUE(runUntil([&] { return offerPage->activeSelf(); }, 1.0f));
+    EXPECT_TRUE(gm->isfailedWithTimer);
+
+    engine::log::Capture capture;
+    Prelf::instance->PreLfSuccessEvent();
+    EXPECT_FLOAT_EQ(gm->levelTime, 15.0f);
+    // This fixture's gun is never live, so it answers the refill it is asked for with a warning.
+    EXPECT_TRUE(capture.contains("the magazine is not refilled")) << "no refill was asked for";
+    gun->currentammo = 5;  // what the refill of a live gun ends with
+    run(3.0f);
+    EXPECT_EQ(loaded(), "");
+    EXPECT_FALSE(offerPage->activeSelf());
+    EXPECT_EQ(gm->Check_GameState, State::InGame);
+}
+
+// An earlier loss by time in the run must not speak for this one.
+TEST_F(LevelScene, TheFailReasonIsTheCauseOfThisLoss) {
+    game::StaticVariables::From_Timer = true;
+    withOfferPage = false;
+    build(1);
+    object("WeaponSelector").addComponent<EmptyMagazineWatch>();
+    run(1.0f);
+    gun->currentammo = 0;
+    ASSERT_TRUE(runUntil([&] { return loaded() == "LevelFail_New"; }, 1.5f));
+    EXPECT_FALSE(game::StaticVariables::From_Timer);
 }
 
 TEST_F(LevelScene, TheOfferEndsInTheFailScreenWhenItsBarRunsOutOrIsDeclined) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
@@ -168,6 +170,13 @@ TEST_F(LevelCompleteScreen, PaysTheLevelsCoinsAfterAFifthAndReportsThePageAtOneA
     EXPECT_EQ(GameEnumsManager::TotalCoins(), 1100);  // paid once
 }
 
+TEST_F(LevelCompleteScreen, ARewardOnAFullWalletStopsAtTheTop) {
+    prefs.setInt("coins", std::numeric_limits<int>::max() - 10);
+    open(5);
+    runTo(0.25f);
+    EXPECT_EQ(GameEnumsManager::TotalCoins(), std::numeric_limits<int>::max());
+}
+
 TEST_F(LevelCompleteScreen, ShippedRewardsRiseWithTheLevel) {
     open(1);
     const std::vector<int>& score = screen->levelScore;
@@ -210,15 +219,19 @@ TEST_F(LevelCompleteScreen, ALevelWithoutARewardPaysNothingAndReportsNothing) {
     EXPECT_EQ(configs->levelNumber, kNoPageAction);
 }
 
-TEST(LevelCompleteTable, HalfTheLimitInWholeSecondsIsTheLineForThreeStars) {
+TEST(LevelCompleteTable, HalfTheLimitInTheSecondsTheClockShowedIsTheLineForThreeStars) {
     struct Case {
         int limit;
         float left;
         int stars;
     };
+    // The clock rounds up: 19.9 s left reads "00:20", 14.5 s of 30 reads "00:15".
     const Case cases[] = {
-        {40, 20.0f, 3}, {40, 19.9f, 2}, {40, 19.0f, 2}, {41, 20.0f, 3},  // 41 / 2 is still 20
-        {41, 19.5f, 2}, {90, 50.0f, 3},  // whole seconds, not the seconds within the minute
+        {40, 20.0f, 3}, {40, 19.9f, 3},  {40, 19.0f, 2}, {40, 18.9f, 2}, {41, 20.0f, 3},
+        {41, 19.5f, 3}, {41, 19.0f, 2},                                   // 41 / 2 is still 20
+        {30, 14.5f, 3}, {30, 14.01f, 3}, {30, 14.0f, 2}, {90, 50.0f, 3},  // whole seconds, not the
+                                                                          // seconds within the
+                                                                          // minute
         {90, 44.0f, 2}, {30, 0.0f, 2},
     };
     for (const Case& c : cases) {

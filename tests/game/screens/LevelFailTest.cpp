@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
@@ -126,6 +128,15 @@ TEST_F(FailScreen, SkipIsOfferedFromTheThirdFailScreenInARow) {
         EXPECT_EQ(storedVideos(), c.storedAfter.value_or(-99));
         EXPECT_TRUE(game::LevelCompleteManager::fromLevelComplete);
     }
+}
+
+TEST_F(FailScreen, ASkipAtTheTopOfTheLevelCountStaysThere) {
+    prefs.setInt("levels", std::numeric_limits<int>::max());
+    prefs.setInt("skiplevelpref", 1);
+    LevelFailManager::lfCount = 2;
+    open();
+    watchSkipVideo();
+    EXPECT_EQ(prefs.getInt("levels", 0), std::numeric_limits<int>::max());
 }
 
 TEST_F(FailScreen, ThreeWatchedVideosSkipTheLevelAndGrowTheSkippedPanel) {

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <algorithm>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
@@ -68,6 +71,9 @@ TEST(LevelSelectionTest, LocksAndMarkersFollowTheUnlockedCount) {
         {4, "MMMULLLLLLLLLLLLLLLL"},
         {20, "MMMMMMMMMMMMMMMMMMMU"},
         {21, "MMMMMMMMMMMMMMMMMMMM"},  // past the last level: every icon has been passed
+        {std::numeric_limits<int>::max(), "MMMMMMMMMMMMMMMMMMMM"},
+        {0, "ULLLLLLLLLLLLLLLLLLL"},  // a damaged count reads as the first level
+        {std::numeric_limits<int>::min(), "ULLLLLLLLLLLLLLLLLLL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);
@@ -75,7 +81,7 @@ TEST(LevelSelectionTest, LocksAndMarkersFollowTheUnlockedCount) {
         s.prefs.setInt("levels", c.unlocked);
         s.open();
         ASSERT_EQ(s.ctrl->TotalLevelNo, 20);
-        EXPECT_EQ(s.ctrl->levelCount, c.unlocked);
+        EXPECT_EQ(s.ctrl->levelCount, std::max(1, c.unlocked));
         EXPECT_EQ(s.looks(), c.looks);
     }
 }

@@ -3,12 +3,16 @@
 
 #include "game/state/GameEnumsManager.h"
 
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/MemoryPrefs.h"
+#include "game/remote/ORVENConfigs.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/GameEnums.h"
 #include "game/state/StaticVariables.h"
@@ -43,7 +47,7 @@ TEST(GameEnumsManager, FreshInstallReadsDefaultsWithoutCreatingKeys) {
 
 TEST(GameEnumsManager, SettersStoreUnderTheSharedKeys) {
     Store s;
-    GameEnumsManager::TotalCoins(-40);  // no range check
+    GameEnumsManager::TotalCoins(-40);  // stored as given; see the sane-range test
     GameEnums::LevelsUnlocked(7);
     GameEnumsManager::LatestGunUnlocked(3);
     GameEnums::PlayerName("Ann");
@@ -51,7 +55,7 @@ TEST(GameEnumsManager, SettersStoreUnderTheSharedKeys) {
     GameEnums::DailyRewardDays(5);
     GameEnums::SkipLevelVideoPrefs(0);
     EXPECT_EQ(s.prefs.getInt("coins"), -40);
-    EXPECT_EQ(GameEnums::TotalCoins(), -40);
+    EXPECT_EQ(GameEnums::TotalCoins(), 0);
     EXPECT_EQ(GameEnumsManager::LevelsUnlocked(), 7);
     EXPECT_EQ(s.prefs.getInt("latestgununlocked"), 3);
     EXPECT_EQ(GameEnumsManager::PlayerName(), "Ann");
@@ -103,6 +107,67 @@ TEST(GameEnumsManager, WithoutAStoreReadsGiveDefaultsAndWritesAreDropped) {
     GameEnumsManager::TotalCoins(10);
     EXPECT_EQ(GameEnumsManager::TotalCoins(), 0);
     EXPECT_EQ(GameEnums::VehiclesUnlocked(), "1000000000");
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+// Stored totals may hold anything a damaged or edited store holds; a reward on top of them
+// stops at the top, and what cannot be a count reads as the nearest one that can.
+TEST(GameEnumsManager, TotalsSaturateAndCountsOutsideTheirRangeReadAsTheNearestSaneValue) {
+    struct Case {
+        const char* what;
+        const char* key;
+        int stored;
+        void (*act)(Store&);
+        int reads;  // through the accessor, after act
+        int holds;  // in the store, after act
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a reward near the top", "coins", kMax - 10,
+         [](Store&) { GameEnumsManager::AddCoins(250); }, kMax, kMax, false},
+        {"page coins near the top", "coins", kMax,
+         [](Store&) { game::ORVENConfigs::AddCoinsInPages(100); }, kMax, kMax, false},
+        {"the other flow's coins", "TotalCoins", kMax - 1,
+         [](Store& s) {
+             s.world.createObject("Cash").addComponent<game::CashUpdateManager>().SetCoins(5);
+         },
+         kMax, kMax, false},
+        {"a negative wallet, only read", "coins", -40, [](Store&) {}, 0, -40, true},
+        {"a negative wallet, then paid", "coins", kMin,
+         [](Store&) { GameEnumsManager::AddCoins(50); }, 50, 50, true},
+        {"no level at all, only read", "levels", kMin, [](Store&) {}, 1, kMin, true},
+        {"level zero", "levels", 0, [](Store&) {}, 1, 0, true},
+        {"one more level at the top", "levels", kMax,
+         [](Store&) {
+             GameEnums::LevelsUnlocked(engine::saturatingAdd(GameEnums::LevelsUnlocked(), 1));
+         },
+         kMax, kMax, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store s;
+        s.prefs.setInt(c.key, c.stored);
+        engine::log::Capture capture;
+        c.act(s);
+        const std::string key = c.key;
+        const int reads = key == "coins"    ? GameEnumsManager::TotalCoins()
+                          : key == "levels" ? GameEnumsManager::LevelsUnlocked()
+                                            : game::CashUpdateManager::GetCoins();
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(s.prefs.getInt(c.key), c.holds);
+        EXPECT_EQ(capture.contains("reads as", engine::log::Level::Warning), c.warned);
+    }
+}
+
+TEST(Saturating, AdditionStopsAtTheEndsOfTheRange) {
+    const struct {
+        int a, b, sum;
+    } cases[] = {{1, 2, 3},        {kMax, 1, kMax},  {kMax, kMax, kMax},
+                 {kMin, -1, kMin}, {kMin, kMax, -1}, {-5, 3, -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 }  // namespace
