@@ -1,12 +1,19 @@
 #pragma once
 // What a phone's system does for an app beyond its own screen: open an address in the browser or
 // store, and hand a plain-text share to the share sheet. Requests are handed over and not
-// followed up; a failure is logged, never reported back. Each request is traced as a "shell"
-// event with its `action` ("open" or "share") and what it carried.
+// followed up past the handler's start; a failure is logged. Each request handed over is traced
+// as a "shell" event with its `action` ("open" or "share") and what it carried. Addresses and
+// shares may come from outside (the remote configuration), so log lines spell their controls as
+// escapes.
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -24,10 +31,21 @@ public:
     // The shell of `world`, or null when none was installed.
     static SystemShell* find(World& world);
 
-    explicit SystemShell(ShellBackend backend) : backend_(backend) {}
+    // Longest address handed over, in characters; store and web links are far shorter.
+    static constexpr std::size_t kMaxAddressCharacters = 2000;
+    // The desktop program addresses are handed to, as its one argument.
+    static constexpr const char* kDesktopAddressHandler = "xdg-open";
 
-    // Only http and https addresses are handed over: an address from outside must not be able
-    // to start a program or open a local file.
+    explicit SystemShell(ShellBackend backend, std::string addressHandler = kDesktopAddressHandler)
+        : backend_(backend), addressHandler_(std::move(addressHandler)) {}
+    ~SystemShell();
+    SystemShell(const SystemShell&) = delete;
+    SystemShell& operator=(const SystemShell&) = delete;
+
+    // Only http and https addresses of well-formed UTF-8 without control characters, at most
+    // kMaxAddressCharacters long, are handed over: an address from outside must not be able to
+    // start a program, open a local file or smuggle extra lines to the handler or the log.
+    // True when the address was handed over: recorded, or (Desktop) its handler started.
     bool openAddress(std::string_view address);
     void shareText(std::string_view subject, std::string_view text);
 
@@ -36,7 +54,18 @@ public:
     const std::string& lastShared() const { return lastShared_; }
 
 private:
+    // Starts the handler without a shell; false (and errno set) when it could not start.
+    bool startHandler(const std::string& address);
+    // Collects the handlers that have finished, so none lingers as a zombie.
+    void reapHandlers();
+
     ShellBackend backend_;
+    std::string addressHandler_;
+    struct Handler {
+        pid_t pid;
+        std::string address;
+    };
+    std::vector<Handler> handlers_;  // started and not yet collected
     std::string lastOpened_;
     std::string lastShared_;
 };

@@ -1,33 +1,18 @@
 #include "engine/ui/TextInput.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
 
-// Byte length of the first `limit` UTF-8 characters of `s`.
-std::size_t utf8Prefix(std::string_view s, int limit) {
-    std::size_t i = 0;
-    for (int n = 0; i < s.size() && n < limit; ++n) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return i;
-}
-
 constexpr float kCaretPeriod = 1.0f;  // seconds of real time: half shown, half hidden
-
-// Byte length of `s` without its last UTF-8 character.
-std::size_t withoutLastCharacter(std::string_view s) {
-    std::size_t i = s.size();
-    while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80)
-        --i;
-    return i > 0 ? i - 1 : 0;
-}
 
 }  // namespace
 
@@ -36,18 +21,21 @@ void TextInput::describe(TypeBuilder<TextInput>& t) {
     t.field("characterLimit", &TextInput::characterLimit);
     t.field("interactable", &TextInput::interactable);
     t.field("textComponent", &TextInput::textComponent);
+    t.field("submitButton", &TextInput::submitButton);
     t.field("onValueChanged", &TextInput::onValueChanged);
     t.field("onEndEdit", &TextInput::onEndEdit);
 }
 
 void TextInput::onCreate() {
+    // Authored text obeys the same rule as typed text; nothing has listened to it yet.
+    text = utf8::cleanLine(text, characterLimit);
     refreshLabel();
 }
 
 void TextInput::setText(std::string_view value) {
-    if (characterLimit > 0) value = value.substr(0, utf8Prefix(value, characterLimit));
-    if (text == value) return;
-    text = std::string(value);
+    std::string clean = utf8::cleanLine(value, characterLimit);
+    if (text == clean) return;
+    text = std::move(clean);
     refreshLabel();
     onValueChanged.invoke();
 }
@@ -69,12 +57,16 @@ void TextInput::onUpdate() {
     if (!focused_) return;
     const Input& input = Input::of(world());
     if (input.getKeyDown("Return") || input.getKeyDown("KeypadEnter")) {
+        // The edit's listeners may hide or destroy the button (or this field): the copied
+        // handle then reads empty, and click() ignores a button that is not shown.
+        const Handle<Button> confirm = submitButton;
         submit(text + input.typedText());
+        if (Button* button = confirm.get()) button->click();
         return;
     }
     if (!input.typedText().empty()) setText(text + input.typedText());
     if (input.getKeyDown("Backspace") && !text.empty()) {
-        setText(std::string_view(text).substr(0, withoutLastCharacter(text)));
+        setText(std::string_view(text).substr(0, utf8::lastCharacterStart(text)));
     }
     const bool caretWasShown = caretShown();
     caretClock_ += world().time().unscaledDeltaTime;

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field. Tapping it starts editing; typed text replaces its content up to the
 // character limit; onEndEdit runs when editing ends. The label that shows the text, if any, is
-// kept in step.
+// kept in step. Whatever arrives is made clean first (engine/ui/Utf8.h): malformed UTF-8 is
+// replaced, controls are dropped, and the limit counts characters as a player sees them.
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Button;
 class Text;
 
 class TextInput : public Component, public PointerHandler {
@@ -21,13 +23,15 @@ public:
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
     Handle<Text> textComponent;
+    // The form's confirming button, pressed when Return ends the edit (a name page's OK).
+    Handle<Button> submitButton;
     Event onValueChanged;
     Event onEndEdit;
 
     static void describe(TypeBuilder<TextInput>& t);
 
     void onCreate() override;
-    // Sets the content (cut to the limit, counting UTF-8 characters) and runs onValueChanged.
+    // Sets the content (cleaned, cut to the limit) and runs onValueChanged when it changed.
     void setText(std::string_view value);
     // A whole edit: the new content, then onEndEdit.
     void submit(std::string_view value);
@@ -36,7 +40,7 @@ public:
     void focus();
     void onPointerClick(const PointerEvent&) override { focus(); }
     // While focused: typed text is added, Backspace takes the last character off, Return ends
-    // the edit; a caret blinks after the text.
+    // the edit and then presses the submit button; a caret blinks after the text.
     void onUpdate() override;
     void onDisable() override;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Utf8.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/screens/LevelCompleteManager.h"
@@ -18,13 +19,6 @@ namespace game {
 namespace {
 
 constexpr const char* kLevelSelectionScene = "LevelSelection_New";
-
-std::string_view trimmed(std::string_view s) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
 
 }  // namespace
 
@@ -95,8 +89,9 @@ void MenuManager::OnButtonClicK(const std::string& btnName) {
 
 void MenuManager::ConfirmPlayerName() {
     const engine::TextInput* input = inputTxt.get();
-    const std::string_view name = input != nullptr ? trimmed(input->text) : std::string_view{};
-    if (name.empty()) {
+    const std::string_view name =
+        input != nullptr ? engine::utf8::trimBlank(input->text) : std::string_view{};
+    if (!engine::utf8::hasVisibleCharacter(name)) {
         engine::setActive(warningText, true);
         return;
     }

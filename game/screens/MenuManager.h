@@ -34,8 +34,9 @@ public:
     void onCreate() override;
     void onStart() override;
 
-    // A name not in the menu's table plays the click and does nothing more. A name made only
-    // of blanks counts as empty, and the blanks around a name are not stored.
+    // A name not in the menu's table plays the click and does nothing more. A name with no
+    // visible character (only spaces of any width, zero-width characters or bare marks) counts
+    // as empty, and the blanks around a name are not stored.
     void OnButtonClicK(const std::string& btnName);
 
 private:

@@ -56,6 +56,39 @@ TEST(TextInput, SetTextCutsToTheLimitInWholeUtf8Characters) {
     }
 }
 
+// Typing and pasting reach the field as raw bytes; what it keeps is clean, and its limit counts
+// characters as the player sees them.
+TEST(TextInput, KeepsCleanTextWithinTheLimitWhateverArrives) {
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"stray continuation bytes count", "Ada" + std::string(1 << 20, '\x80'),
+         "Ada" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 9; ++i)
+                     s += "\xEF\xBF\xBD";
+                 return s;
+             }()},
+        {"terminal escapes are dropped",
+         "\x1B[2J\x1B]0;pwned\x07"
+         "Ada",
+         "[2J]0;pwnedA"},
+        {"line breaks are dropped", "Ada\r\nLovelace", "AdaLovelace"},
+        {"accents do not use up the limit", "Zoe\xCC\x88 Zoe\xCC\x88 Zoe\xCC\x88 Zoe\xCC\x88",
+         "Zoe\xCC\x88 Zoe\xCC\x88 Zoe\xCC\x88 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Field f(12);
+        f.input.setText(c.typed);
+        EXPECT_EQ(f.input.text, c.kept);
+        EXPECT_EQ(f.label.text, c.kept);
+    }
+}
+
 TEST(TextInput, SubmitSetsTheTextThenEndsTheEdit) {
     Field f(4);
     f.input.focus();
@@ -95,6 +128,52 @@ TEST(TextInput, AFocusedFieldTakesTypingBackspaceAndReturn) {
     EXPECT_EQ(f.log.back(), "end:Zoe an");
 }
 
+TEST(TextInput, BackspaceTakesOffWhatThePlayerSeesAsOneCharacter) {
+    const std::string family =
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // woman, joiner, girl
+    Field f;
+    f.input.focus();
+    f.w.input.feedText("Ae\xCC\x81" + family);
+    f.w.step();
+    f.w.input.feedKey("Backspace", true);
+    f.w.step();
+    f.w.input.feedKey("Backspace", false);
+    f.w.step();
+    EXPECT_EQ(f.input.text, "Ae\xCC\x81");
+    f.w.input.feedKey("Backspace", true);
+    f.w.step();
+    EXPECT_EQ(f.input.text, "A");
+}
+
+// Return ends the edit first, so the confirming button's handler reads the finished text.
+TEST(TextInput, ReturnPressesTheSubmitButtonAfterTheEdit) {
+    Field f(12);
+    engine::Button& ok = f.w.button(f.w.canvas("Form"), "Ok", {100, 40}, f.log);
+    ok.onClick.addListener([&] { f.log.push_back("ok sees:" + f.input.text); });
+    f.input.submitButton = engine::Handle<engine::Button>(&ok);
+
+    f.input.submit("scripted");  // a whole edit from code is not a Return
+    EXPECT_EQ(f.log, (Log{"changed:scripted", "end:scripted"}));
+    f.log.clear();
+
+    f.input.focus();
+    f.w.input.feedText("!");
+    f.w.input.feedKey("Return", true);
+    f.w.step();
+    EXPECT_EQ(f.log, (Log{"changed:scripted!", "end:scripted!", "click:Ok", "ok sees:scripted!"}));
+    EXPECT_FALSE(f.input.isFocused());
+
+    // A hidden button is not pressed, as a player could not press it.
+    f.log.clear();
+    f.w.input.feedKey("Return", false);
+    f.w.step();
+    ok.gameObject().setActive(false);
+    f.input.focus();
+    f.w.input.feedKey("Return", true);
+    f.w.step();
+    EXPECT_EQ(f.log, (Log{"end:scripted!"}));
+}
+
 TEST(TextInput, ANonInteractableFieldCannotTakeFocus) {
     Field f;
     f.input.interactable = false;
@@ -109,11 +188,12 @@ TEST(TextInput, ItsLabelShowsTheAuthoredTextFromCreation) {
     auto& label = w.world.createObject("Label", &box).addComponent<engine::Text>();
     label.text = "placeholder";
     auto& input = box.addComponent<engine::TextInput>();
-    input.text = "Ada";
+    input.text = "Ada\x1B\xFF";  // authored text obeys the rule typed text does
     input.textComponent = engine::Handle<engine::Text>(&label);
     EXPECT_EQ(label.text, "placeholder");
     box.setActive(true);
-    EXPECT_EQ(label.text, "Ada");
+    EXPECT_EQ(input.text, "Ada\xEF\xBF\xBD");
+    EXPECT_EQ(label.text, "Ada\xEF\xBF\xBD");
 }
 
 }  // namespace

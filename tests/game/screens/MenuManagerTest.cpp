@@ -135,7 +135,9 @@ TEST_F(MainMenu, TheFirstStartAsksForTheNameAndReportsTheMenuOnlyAfterTheDoctor)
 }
 
 TEST_F(MainMenu, AnEmptyNameShowsTheWarningAndStoresNothing) {
-    for (const char* name : {"", "   ", "\t \t"}) {
+    // Spaces of any width and zero-width characters look like nothing on the doctor's page.
+    for (const char* name : {"", "   ", "\t \t", "\u00a0\u00a0", "\u200b", "\u3000 \u2060",
+                             "\u200d\u00a0\u200b", "\u0301"}) {
         SCOPED_TRACE(std::string("\"") + name + "\"");
         open();
         typeName(name);
@@ -147,11 +149,14 @@ TEST_F(MainMenu, AnEmptyNameShowsTheWarningAndStoresNothing) {
 }
 
 TEST_F(MainMenu, TheNameIsStoredWithoutTheBlanksAroundIt) {
-    open();
-    typeName("  Zoë Ång ");
-    tap("Doctor_playerNameOkayBtn");
-    EXPECT_EQ(prefs->getString("playername", "<none>"), "Zoë Ång");
-    EXPECT_EQ(menu->playerNameTxt->text, "Zoë Ång,");
+    for (const char* typed : {"  Zoë Ång ", "\u00a0Zoë Ång\u200b\u3000"}) {
+        SCOPED_TRACE(typed);
+        open();
+        typeName(typed);
+        tap("Doctor_playerNameOkayBtn");
+        EXPECT_EQ(prefs->getString("playername", "<none>"), "Zoë Ång");
+        EXPECT_EQ(menu->playerNameTxt->text, "Zoë Ång,");
+    }
 }
 
 TEST_F(MainMenu, TheFieldsHintShowsOnlyWhileItIsEmpty) {
