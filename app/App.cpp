@@ -33,6 +33,7 @@
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundChoice.h"
 
 #ifndef BR_VERSION
@@ -282,7 +283,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     game::GameEnumsManager::currentLevelNumber = options.level ? *options.level : 1;
 
     LevelWatch demoLevel;
-    const std::string first = demo && !script                ? std::string(kLevelScene)
+    const std::string first = demo && !script                ? std::string(game::scenes::kLevel)
                               : options.scene                ? *options.scene
                               : script && script->startScene ? *script->startScene
                                                              : scenes.buildList().front();

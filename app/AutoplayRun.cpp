@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -16,6 +17,7 @@
 #include "game/level/GameManager.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/Scenes.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapon/genericShooter.h"
 
@@ -32,6 +34,11 @@ constexpr double kLevelGraceSeconds = 30.0;
 // Long enough on the level complete screen for its coins, stars and page action.
 constexpr const char* kCompleteScreenWait = "wait 1.6\n";
 constexpr int kIconsPerPage = 10;
+
+// The script line that waits at most `seconds` for `scene`.
+std::string untilScene(std::string_view scene, int seconds) {
+    return "until scene " + std::string(scene) + " " + std::to_string(seconds) + "\n";
+}
 
 // Taps and waits through the real screens with the headless script runner.
 class ScreenDriver {
@@ -65,7 +72,8 @@ bool enterLevel(ScreenDriver& screens, int n) {
     std::string steps;
     for (int page = 1; page <= (n - 1) / kIconsPerPage; ++page)
         steps += "tap NextBtn\n";
-    steps += "tap LevelIcon" + std::to_string(n) + "\nuntil scene GunSelection_New 5\nwait 0.1\n";
+    steps += "tap LevelIcon" + std::to_string(n) + "\n" + untilScene(game::scenes::kGunShop, 5) +
+             "wait 0.1\n";
     if (!screens.play(steps)) return false;
     // A hint puts a gun the player does not own on show; the bot keeps to the pistol.
     if (screens.visible("OkayBtn") && !screens.play("tap OkayBtn\n")) return false;
@@ -73,7 +81,7 @@ bool enterLevel(ScreenDriver& screens, int n) {
          ++step) {
         if (!screens.play("tap prevBtn\nwait 0.3\n")) return false;
     }
-    return screens.play("tap selectBtn\nuntil scene GamePlay 10\n");
+    return screens.play("tap selectBtn\n" + untilScene(game::scenes::kLevel, 10));
 }
 
 // From the level complete screen of level `n` back to the level selection; an even level's
@@ -81,7 +89,7 @@ bool enterLevel(ScreenDriver& screens, int n) {
 bool leaveLevelComplete(ScreenDriver& screens, int n) {
     std::string steps = "tap NextBtn\n";
     if (n % 2 == 0) steps += "wait 0.1\ntap CloseBtn\n";
-    steps += "until scene LevelSelection_New 5\n";
+    steps += untilScene(game::scenes::kLevelSelection, 5);
     return screens.play(steps);
 }
 
@@ -101,15 +109,15 @@ void LevelWatch::begin(int n) {
 bool LevelWatch::playing(const engine::SceneManager& scenes, long long frame) {
     if (const game::genericShooter* gun = game::genericShooter::Instance.get())
         bulletsLeft_ = gun->currentammo;
-    return frame < frameLimit_ && scenes.activeScene() == kLevelScene;
+    return frame < frameLimit_ && scenes.activeScene() == game::scenes::kLevel;
 }
 
 bool LevelWatch::ended(const engine::SceneManager& scenes) {
-    return scenes.activeScene() != kLevelScene;
+    return scenes.activeScene() != game::scenes::kLevel;
 }
 
 bool LevelWatch::won(const engine::SceneManager& scenes) {
-    return scenes.activeScene() == "LevelComplete_New";
+    return scenes.activeScene() == game::scenes::kLevelComplete;
 }
 
 std::string LevelWatch::line(bool won) const {
@@ -131,9 +139,10 @@ int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::P
                    std::ostream& out, std::ostream& err) {
     game::AutoplayBot* bot = game::AutoplayBot::find(world);
     ScreenDriver screens(world, scenes, prefs, err);
-    if (!scenes.loadNow("MenuScene_New") ||
+    if (!scenes.loadNow(game::scenes::kMenu) ||
         !screens.play("type inputTxt Bot\ntap Doctor_playerNameOkayBtn\ntap Doctors_OkayBtn\n"
-                      "tap PlayBtn\nuntil scene LevelSelection_New 5\n")) {
+                      "tap PlayBtn\n" +
+                      untilScene(game::scenes::kLevelSelection, 5))) {
         err << "bottle-range: the bot could not get from the menu to the level selection\n";
         return kExitStartup;
     }

@@ -15,9 +15,6 @@ class World;
 
 namespace app {
 
-// The scene that plays a level.
-inline constexpr const char* kLevelScene = "GamePlay";
-
 // One level watched while the bot plays it: the counts are read from the level's own state as
 // it plays, since the level is gone once its scene ends.
 class LevelWatch {

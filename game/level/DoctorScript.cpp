@@ -9,15 +9,12 @@
 #include "game/level/PopIn.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
 
-namespace {
-
-constexpr const char* kLevelSelectionScene = "LevelSelection_New";
-
-}  // namespace
+namespace {}  // namespace
 
 void DoctorScript::describe(engine::TypeBuilder<DoctorScript>& t) {
     t.field("caronaPopups", &DoctorScript::caronaPopups);
@@ -39,7 +36,7 @@ void DoctorScript::ShowDoctorPopup() {
     if (engine::GameObject* back = bg.get()) back->setActive(true);
     levelNum = GameEnumsManager::currentLevelNumber;
     if (levelNum % 2 != 0) {
-        scenes::load(world(), kLevelSelectionScene);
+        scenes::load(world(), scenes::kLevelSelection);
         return;
     }
     const int card = levelNum / 2;
@@ -51,7 +48,7 @@ void DoctorScript::ShowDoctorPopup() {
     if (shown == nullptr) {
         engine::log::error("DoctorScript:: no card for level " + std::to_string(levelNum) + " (" +
                            std::to_string(caronaPopups.size()) + " cards)");
-        scenes::load(world(), kLevelSelectionScene);
+        scenes::load(world(), scenes::kLevelSelection);
         return;
     }
     // Only the chosen card: one left over from an earlier call would sit behind it.
@@ -64,7 +61,7 @@ void DoctorScript::ShowDoctorPopup() {
 
 void DoctorScript::CloseBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), kLevelSelectionScene);
+    scenes::load(world(), scenes::kLevelSelection);
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "game/state/GameEnumsManager.h"
 #include "game/state/Loading.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapon/genericShooter.h"
@@ -32,9 +33,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kLevelCompleteScene = "LevelComplete_New";
-constexpr const char* kLevelFailScene = "LevelFail_New";
-constexpr const char* kLevelSelectionScene = "LevelSelection_New";
 constexpr float kLevelCompleteDelay = 0.5f;
 constexpr float kExtraSeconds = 15.0f;
 // Less than this on the clock (seconds) is no time to play: a second chance tops it up too.
@@ -172,7 +170,7 @@ void GameManager::abortLevel(const std::string& why) {
     isPrelf = false;
     cancelInvoke();
     refreshClocks();
-    scenes::load(world(), kLevelSelectionScene);
+    scenes::load(world(), scenes::kLevelSelection);
 }
 
 // --- Per frame ---
@@ -189,7 +187,7 @@ void GameManager::onUpdate() {
     if (isPrelf) {
         if (engine::Image* bar = progressbar.get()) {
             bar->fillAmount -= kBarPerSecond * dt;
-            if (bar->fillAmount <= 0.0f) scenes::load(world(), kLevelFailScene);
+            if (bar->fillAmount <= 0.0f) scenes::load(world(), scenes::kLevelFail);
         }
     }
     if (isTimerStart) {
@@ -253,7 +251,7 @@ void GameManager::Check_Targets() {
 
 void GameManager::LoadLevelComplete() {
     if (aborted_) return;
-    scenes::load(world(), kLevelCompleteScene);
+    scenes::load(world(), scenes::kLevelComplete);
 }
 
 void GameManager::EnableVirusMissSound() {
@@ -282,7 +280,7 @@ void GameManager::LevelFail_M() {
         return;
     }
     engine::setActive(Controls_UI, false);
-    scenes::load(world(), kLevelFailScene);
+    scenes::load(world(), scenes::kLevelFail);
 }
 
 bool GameManager::timeRanOut() const {
@@ -357,13 +355,13 @@ void GameManager::PuaseGo_M() {
 void GameManager::Pause_RetryBtnClicked() {
     SoundManager::clickIfPresent();
     world().time().timeScale = 1.0f;
-    scenes::load(world(), kLevelSelectionScene);
+    scenes::load(world(), scenes::kLevelSelection);
 }
 
 void GameManager::Pause_HomeBtnClicked() {
     SoundManager::clickIfPresent();
     world().time().timeScale = 1.0f;
-    Loading::open(world(), "MenuScene_New");
+    Loading::open(world(), scenes::kMenu);
 }
 
 // --- Doctor warning and card ---
@@ -389,7 +387,7 @@ void GameManager::OpenDoctorWarning(int num) {
 void GameManager::DoctorWarning_OkayBtnClicked() {
     SoundManager::clickIfPresent();
     LevelCompleteManager::fromLevelComplete = true;
-    Loading::open(world(), "GunSelection_New");
+    Loading::open(world(), scenes::kGunShop);
 }
 
 void GameManager::DoctorWarning_PlayBtnClicked() {
@@ -415,8 +413,8 @@ void GameManager::LoadDoctorPopup() {
 void GameManager::NextLevels_M() {
     SoundManager::clickIfPresent();
     StaticVariables::Is_ShowGuns = true;
-    StaticVariables::LoadScene = "MenuScene_New";
-    scenes::loadAsync(world(), "LoadingScene");
+    StaticVariables::LoadScene = scenes::kMenu;
+    scenes::loadAsync(world(), scenes::kLoadingPage);
 }
 
 void GameManager::Test_LevelsAndGuns() {

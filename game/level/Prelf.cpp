@@ -6,6 +6,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/TimerScript.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 #include "game/weapon/genericShooter.h"
 
@@ -13,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kLevelFailScene = "LevelFail_New";
 constexpr float kExtraSeconds = 15.0f;
 constexpr int kExtraBullets = 3;
 
@@ -41,7 +41,7 @@ void Prelf::onUpdate() {
     bar->fillAmount -= world().time().deltaTime / kOfferSeconds;
     if (bar->fillAmount <= 0.0f) {
         isPrelf = false;
-        scenes::load(world(), kLevelFailScene);
+        scenes::load(world(), scenes::kLevelFail);
     }
 }
 
@@ -67,7 +67,7 @@ void Prelf::PreLfSuccessEvent() {
 void Prelf::NoThanksBtnClicked() {
     SoundManager::clickIfPresent();
     isPrelf = false;
-    scenes::load(world(), kLevelFailScene);
+    scenes::load(world(), scenes::kLevelFail);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/state/GameEnums.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 
 namespace game {
 
@@ -120,7 +121,7 @@ void LevelCompleteManager::NextBtnClicked() {
     engine::GameObject* panel = doctorCards.get();
     if (panel == nullptr) {
         engine::log::warn("LevelComplete:: no doctor card panel; on to the level selection");
-        scenes::load(world(), "LevelSelection_New");
+        scenes::load(world(), scenes::kLevelSelection);
         return;
     }
     // The panel's card component starts within this frame: after an odd level it asks for the
@@ -130,7 +131,7 @@ void LevelCompleteManager::NextBtnClicked() {
 
 void LevelCompleteManager::HomeBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), "MenuScene_New");
+    scenes::load(world(), scenes::kMenu);
     ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 

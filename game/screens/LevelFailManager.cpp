@@ -16,6 +16,7 @@
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnums.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -115,13 +116,13 @@ void LevelFailManager::growSkippedPopup() {
 
 void LevelFailManager::RetryBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), "LevelSelection_New");
+    scenes::load(world(), scenes::kLevelSelection);
     ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 
 void LevelFailManager::HomeBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), "MenuScene_New");
+    scenes::load(world(), scenes::kMenu);
     ORVENMoreGames::ifLive(&ORVENMoreGames::DisableLCAd);
 }
 
@@ -146,7 +147,7 @@ void LevelFailManager::ShareBtnClicked() {
 }
 
 void LevelFailManager::LevelSkip_OkayBtnClciked() {
-    scenes::load(world(), "LevelSelection_New");
+    scenes::load(world(), scenes::kLevelSelection);
 }
 
 }  // namespace game

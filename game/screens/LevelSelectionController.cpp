@@ -9,6 +9,7 @@
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -83,7 +84,7 @@ void LevelSelectionController::PrevBtnClicked() {
 void LevelSelectionController::LevelIconClicked(int lvlNum) {
     SoundManager::clickIfPresent();
     GameEnumsManager::currentLevelNumber = lvlNum;
-    scenes::load(world(), "GunSelection_New");
+    scenes::load(world(), scenes::kGunShop);
 }
 
 void LevelSelectionController::LockImgClicked() {
@@ -92,7 +93,7 @@ void LevelSelectionController::LockImgClicked() {
 
 void LevelSelectionController::BackBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), "MenuScene_New");
+    scenes::load(world(), scenes::kMenu);
 }
 
 }  // namespace game

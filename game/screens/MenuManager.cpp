@@ -12,15 +12,12 @@
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
 
-namespace {
-
-constexpr const char* kLevelSelectionScene = "LevelSelection_New";
-
-}  // namespace
+namespace {}  // namespace
 
 void MenuManager::describe(engine::TypeBuilder<MenuManager>& t) {
     t.field("MenuPage", &MenuManager::MenuPage);
@@ -58,7 +55,7 @@ void MenuManager::onStart() {
 void MenuManager::OnButtonClicK(const std::string& btnName) {
     SoundManager::clickIfPresent();
     if (btnName == "PlayBtn") {
-        scenes::load(world(), kLevelSelectionScene);
+        scenes::load(world(), scenes::kLevelSelection);
         ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
     } else if (btnName == "SettingsBtn") {
         engine::setActive(MenuPage, false);

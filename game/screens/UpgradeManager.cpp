@@ -12,6 +12,7 @@
 #include "game/state/GameEnumsManager.h"
 #include "game/state/Loading.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -175,7 +176,7 @@ void UpgradeManager::SelectBtnClicked() {
 
 void UpgradeManager::BackBtnClicked() {
     SoundManager::clickIfPresent();
-    scenes::load(world(), kLevelSelectionScene);
+    scenes::load(world(), scenes::kLevelSelection);
 }
 
 void UpgradeManager::FreeGiftBtnCLicked() {

@@ -20,7 +20,6 @@ namespace game {
 
 class UpgradeManager : public engine::Component {
 public:
-    static constexpr const char* kLevelSelectionScene = "LevelSelection_New";
     static constexpr float kShowAdsDelay = 1.0f;
     static constexpr float kArrowsHiddenFor = 0.2f;
     static constexpr float kScaleUpTime = 0.5f;

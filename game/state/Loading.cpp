@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
+#include "game/state/Scenes.h"
 
 namespace game {
 
@@ -16,9 +17,9 @@ void Loading::describe(engine::TypeBuilder<Loading>& t) {
     t.method("ChangeScenewithDelay", &Loading::ChangeScenewithDelay);
 }
 
-void Loading::open(engine::World& world, const std::string& target) {
+void Loading::open(engine::World& world, std::string_view target) {
     GameEnumsManager::_SceneToLoad = target;
-    scenes::load(world, kSceneName);
+    scenes::load(world, scenes::kLoading);
 }
 
 void Loading::onStart() {

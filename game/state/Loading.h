@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -18,12 +19,11 @@ namespace game {
 
 class Loading : public engine::Component {
 public:
-    static constexpr const char* kSceneName = "Loading_New";
     static constexpr float kDelay = 2.0f;
 
     // The way a screen leaves through the loading screen: hands `target` over, then opens
     // "Loading_New" at the end of this frame.
-    static void open(engine::World& world, const std::string& target);
+    static void open(engine::World& world, std::string_view target);
 
     engine::Handle<engine::Text> _goLoadingText;
     // The running background load; empty until it starts, and when the target was refused.

@@ -21,6 +21,7 @@
 #include "game/level/TimerScript.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/Scenes.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct LevelWorld {
         scenes = &engine::SceneManager::install(world, BR_BENCH_ASSET_DIR);
         game::GameEnumsManager::currentLevelNumber = levelNumber;
         game::UpgradeManager::carIndex = 0;
-        if (!scenes->loadBuildList() || !scenes->loadNow("GamePlay"))
+        if (!scenes->loadBuildList() || !scenes->loadNow(game::scenes::kLevel))
             throw std::runtime_error("the level scene does not load");
         if (raiseBottles) addBottles();
         // The clocks must not end the level while it is measured.
@@ -45,7 +46,8 @@ struct LevelWorld {
             stretchClocks();
             world.step(kFrame);
         }
-        if (scenes->activeScene() != "GamePlay") throw std::runtime_error("the level ended");
+        if (scenes->activeScene() != game::scenes::kLevel)
+            throw std::runtime_error("the level ended");
     }
 
     void addBottles() {
@@ -77,7 +79,7 @@ void runFrames(benchmark::State& state, LevelWorld& level) {
         level.stretchClocks();
         level.world.step(kFrame);
     }
-    if (level.scenes->activeScene() != "GamePlay") state.SkipWithError("the level ended");
+    if (level.scenes->activeScene() != game::scenes::kLevel) state.SkipWithError("the level ended");
 }
 
 void BM_LevelFrame(benchmark::State& state) {

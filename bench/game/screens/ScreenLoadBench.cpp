@@ -17,6 +17,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/Scenes.h"
 
 namespace {
 
@@ -71,29 +72,30 @@ void BM_LoadScreenCold(benchmark::State& state, const std::string& scene, int le
     }
 }
 
-BENCHMARK_CAPTURE(BM_LoadScreenCold, Menu, std::string("MenuScene_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, Menu, std::string(game::scenes::kMenu), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelSelection, std::string("LevelSelection_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelSelection, std::string(game::scenes::kLevelSelection), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreenCold, GunShop, std::string("GunSelection_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, GunShop, std::string(game::scenes::kGunShop), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelComplete, std::string("LevelComplete_New"), 2)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelComplete, std::string(game::scenes::kLevelComplete), 2)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelFail, std::string("LevelFail_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, LevelFail, std::string(game::scenes::kLevelFail), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreenCold, Level, std::string("GamePlay"), 20)
+BENCHMARK_CAPTURE(BM_LoadScreenCold, Level, std::string(game::scenes::kLevel), 20)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_LoadScreen, Menu, std::string("MenuScene_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreen, Menu, std::string(game::scenes::kMenu), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, LevelSelection, std::string("LevelSelection_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelSelection, std::string(game::scenes::kLevelSelection), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, GunShop, std::string("GunSelection_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreen, GunShop, std::string(game::scenes::kGunShop), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, LevelComplete, std::string("LevelComplete_New"), 2)
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelComplete, std::string(game::scenes::kLevelComplete), 2)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, LevelFail, std::string("LevelFail_New"), 1)
+BENCHMARK_CAPTURE(BM_LoadScreen, LevelFail, std::string(game::scenes::kLevelFail), 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScreen, Level, std::string("GamePlay"), 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, Level, std::string(game::scenes::kLevel), 20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
