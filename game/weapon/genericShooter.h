@@ -32,51 +32,59 @@ public:
     // The gun controller created last.
     static inline engine::Handle<genericShooter> Instance;
 
+    // Poses of the model, local positions in metres.
     glm::vec3 normalposition{0.0f};
     glm::vec3 aimposition{0.0f};
     glm::vec3 retractPos{0.0f};
+    // Vertical fields of view in degrees: the main camera's and the weapon camera's, normal and
+    // aimed.
     float aimFOV = 45.0f;
     float normalFOV = 65.0f;
     float weaponnormalFOV = 32.0f;
     float weaponaimFOV = 20.0f;
-    float speed = 1.0f;
+    float speed = 1.0f;  // metres per second the model moves towards its pose
     engine::Handle<engine::AudioSource> myAudioSource;
     engine::Handle<engine::AudioSource> fireAudioSource;
     engine::AssetRef<engine::AudioClip> emptySound;
     engine::AssetRef<engine::AudioClip> fireSound;
     engine::AssetRef<engine::AudioClip> readySound;
     engine::AssetRef<engine::AudioClip> reloadSound;
-    int projectilecount = 1;
+    int projectilecount = 1;  // rays per shot (a shotgun's pellets)
+    // Spread: the largest sideways and upward offset of a ray, in metres at one metre ahead.
     float inaccuracy = 0.02f;
     float spreadNormal = 0.08f;
     float spreadAim = 0.02f;
-    float force = 500.0f;
-    float damage = 50.0f;
-    float range = 100.0f;
-    float smoothdamping = 2.0f;
+    float force = 500.0f;        // newtons on a body the ray hits, at the hit point, for one step
+    float damage = 50.0f;        // sent with the "Damage" message to what the ray hits
+    float range = 100.0f;        // metres a ray reaches
+    float smoothdamping = 2.0f;  // authored but unused: the poses follow `speed`
+    // Kick per shot: the view turns up recoil × 20 × the frame's seconds, in degrees (a third
+    // of `recoil` at 60 frames a second).
     float recoil = 5.0f;
     // Clip names on the gun model's Animation.
     std::string fireAnim;
-    float fireAnimSpeed = 1.1f;
+    float fireAnimSpeed = 1.1f;  // playback rate of the fire clip, 1 as authored
     std::string reloadAnim;
     std::string readyAnim;
     std::string hideAnim;
     engine::Handle<engine::GameObject> shell;  // template
     engine::Handle<engine::GameObject> shellPos;
-    float shellejectdelay = 0.0f;
-    int ammo = 200;
-    int currentammo = 0;
-    int clipSize = 20;
+    float shellejectdelay = 0.0f;  // seconds after the shot
+    int ammo = 200;                // reserve, in bullets
+    int currentammo = 0;           // bullets in the magazine
+    int clipSize = 20;             // bullets a reload puts in the magazine
     engine::Handle<engine::GameObject> muzzle;
     engine::Handle<engine::GameObject> clipShell;
     engine::Handle<engine::Camera> weaponcamera;
     engine::Handle<engine::GameObject> recoilCamera;
+    // The running pose: local Euler angles in degrees, position in metres.
     float runXrotation = 20.0f;
     float runYrotation = 0.0f;
     glm::vec3 runposition{0.0f};
+    // Fields of view (degrees) the cameras are easing towards.
     float nextField = 0.0f;
     float weaponnextfield = 0.0f;
-    glm::vec3 wantedrotation{0.0f};
+    glm::vec3 wantedrotation{0.0f};  // local Euler angles in degrees the model turns towards
     bool canaim = true;
     bool canfire = true;
     bool canreload = true;
