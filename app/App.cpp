@@ -13,6 +13,7 @@
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "app/StoreOpen.h"
 #include "app/WorldSetup.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
@@ -49,6 +50,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitStartup = 2;
+constexpr int kExitStoreInUse = 3;  // another running game holds the store
 
 volatile std::sig_atomic_t gStopRequested = 0;
 extern "C" void onStopSignal(int) {
@@ -240,8 +242,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.autoplayAll) {
         store = std::make_unique<engine::MemoryPrefs>();
     } else {
-        store =
-            engine::SqlitePrefs::open(options.prefs ? *options.prefs : engine::defaultPrefsPath());
+        store = openPlayerStore(options.prefs ? *options.prefs : engine::defaultPrefsPath(), world,
+                                window.get(), err);
+        if (!store) return kExitStoreInUse;
     }
     installServices(
         world, {.prefs = std::move(store),

@@ -38,7 +38,11 @@ std::string helpText() {
            "  --assets DIR     read scenes and prefabs from DIR\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
-           "  --version        show the version\n";
+           "  --version        show the version\n"
+           "\n"
+           "Exit status: 0 when the run went as asked, 1 when a script's expectation or the bot\n"
+           "failed, 2 for a bad option or a start-up error, 3 when another running Bottle Range\n"
+           "holds the preference store (nothing was read or written).\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {

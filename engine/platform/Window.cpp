@@ -134,4 +134,10 @@ bool Window::saveScreenshot(const std::string& path, std::string& error) const {
     return ok;
 }
 
+void Window::showError(const std::string& title, const std::string& text) const {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0) {
+        log::warn(std::string("cannot show a message box: ") + SDL_GetError());
+    }
+}
+
 }  // namespace engine

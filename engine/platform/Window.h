@@ -41,6 +41,9 @@ public:
     std::vector<std::uint8_t> readPixels(glm::ivec2& size) const;
     // Writes readPixels() as a PNG. False with `error` set when the file cannot be written.
     bool saveScreenshot(const std::string& path, std::string& error) const;
+    // Shows a modal error box over the window with `title` and one line of `text`, until the
+    // player dismisses it. Logs a warning when the system cannot show one.
+    void showError(const std::string& title, const std::string& text) const;
 
 private:
     Window(SDL_Window* window, void* context) : window_(window), context_(context) {}

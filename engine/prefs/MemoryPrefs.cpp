@@ -17,26 +17,28 @@ std::string MemoryPrefs::getString(std::string_view key, std::string_view defaul
     return v != nullptr ? *v : std::string(defaultValue);
 }
 
-bool MemoryPrefs::hasKey(std::string_view key) const { return values_.contains(key); }
+bool MemoryPrefs::hasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void MemoryPrefs::setInt(std::string_view key, int value) {
     values_.set(key, value);
-    traceSetInt(key, value);
+    traceSetInt(key, value, /*saved=*/false);
 }
 
 void MemoryPrefs::setFloat(std::string_view key, float value) {
     values_.set(key, value);
-    traceSetFloat(key, value);
+    traceSetFloat(key, value, /*saved=*/false);
 }
 
 void MemoryPrefs::setString(std::string_view key, std::string_view value) {
     values_.set(key, std::string(value));
-    traceSetString(key, value);
+    traceSetString(key, value, /*saved=*/false);
 }
 
 void MemoryPrefs::deleteKey(std::string_view key) {
     values_.erase(key);
-    traceDelete(key);
+    traceDelete(key, /*saved=*/false);
 }
 
 }  // namespace engine

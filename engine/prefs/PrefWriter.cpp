@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefWriter.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -37,7 +38,10 @@ void PrefWriter::writeString(std::string value) {
 }
 
 void PrefWriter::increment() {
-    if (Prefs* p = prefsOf(*this)) p->setInt(key, p->getInt(key, 0) + 1);
+    Prefs* p = prefsOf(*this);
+    if (p == nullptr) return;
+    // A count at the top stays there rather than wrapping round to the most negative value.
+    p->setInt(key, saturatingAdd(p->getInt(key, 0), 1));
 }
 
 }  // namespace engine

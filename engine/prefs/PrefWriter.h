@@ -17,7 +17,7 @@ public:
     void writeInt(int value);
     void writeFloat(float value);
     void writeString(std::string value);
-    // Adds one to the integer under the key (absent counts as 0).
+    // Adds one to the integer under the key (absent counts as 0); INT_MAX stays INT_MAX.
     void increment();
 };
 

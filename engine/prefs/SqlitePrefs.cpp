@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/log/Log.h"
 
@@ -20,6 +24,7 @@ namespace engine {
 namespace {
 
 using prefs_detail::PrefsMap;
+using prefs_detail::PrefValue;
 
 // The whole schema: one table, the type kept beside each value. Keys and strings are BLOBs so any
 // bytes round-trip and keys compare byte for byte (case-sensitive). A float NaN is stored as NULL
@@ -52,8 +57,6 @@ constexpr ColumnSpec kColumns[] = {
     {"type", "TEXT", 1, 0},
     {"value", "", 0, 0},
 };
-
-constexpr int kBusyTimeoutMs = 2000;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -141,8 +144,10 @@ bool isEnvironmentFailure(int rc) {
         case SQLITE_CANTOPEN:  // no permission, or a folder where the file should be
         case SQLITE_READONLY:  // e.g. a WAL file in a folder where no -shm can be made
         case SQLITE_PERM:
-        case SQLITE_AUTH: return true;
-        default: return false;
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -156,11 +161,13 @@ enum class Verdict {
 struct Inspection {
     Verdict verdict = Verdict::Damaged;
     std::string reason;
+    int code = SQLITE_OK;  // the SQLite result behind an Unavailable or Damaged verdict
     PrefsMap values;
 };
 
 Inspection fromError(const char* what, const DbError& err) {
     Inspection result;
+    result.code = err.code;
     if (isEnvironmentFailure(err.code)) {
         result.verdict = Verdict::Unavailable;
         result.reason = err.message;
@@ -209,13 +216,42 @@ std::optional<DbError> loadValues(sqlite3* db, const std::string& path, PrefsMap
     return std::nullopt;
 }
 
+// `path` as an SQLite URI with its query, every byte a URI could misread percent-encoded.
+std::string fileUri(const std::string& path, std::string_view query) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(kHex[byte >> 4]);
+            uri.push_back(kHex[byte & 0xf]);
+        }
+    }
+    uri.push_back('?');
+    uri.append(query);
+    return uri;
+}
+
+// How inspect() reads the file.
+enum class ReadMode {
+    Normal,    // as SQLite reads any database, WAL included
+    Snapshot,  // immutable: no locks, no -shm, no WAL; for a folder SQLite cannot write its
+               // index into, while our lock keeps every other game out
+};
+
 // Checks, without writing anything, whether the file at `path` is one of our stores.
-Inspection inspect(const std::string& path) {
+Inspection inspect(const std::string& path, int busyTimeoutMs, ReadMode mode = ReadMode::Normal) {
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int openRc = mode == ReadMode::Snapshot
+                           ? sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &raw,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                           : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Db db(raw);
     if (openRc != SQLITE_OK) return fromError("cannot be opened", dbError(raw, openRc));
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     sqlite3_extended_result_codes(db.get(), 1);
     // A read-only connection never checkpoints; this makes sure closing it writes nothing.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -338,7 +374,8 @@ std::string utcStamp() {
 std::optional<std::string> moveAside(const std::string& path, std::string& error) {
     const std::string base = path + ".corrupt-" + utcStamp();
     std::string target = base;
-    for (int n = 2; nameTaken(target); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; nameTaken(target); ++n)
+        target = base + "-" + std::to_string(n);
 
     if (std::rename(path.c_str(), target.c_str()) != 0) {
         error = std::strerror(errno);
@@ -362,101 +399,239 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return target;
 }
 
+// Lets SQLite roll back the interrupted transaction a hot -journal holds. That takes a
+// connection allowed to write (inspect() never opens one), in a folder that lets it delete the
+// journal afterwards.
+std::optional<DbError> rollBackHotJournal(const std::string& path, int busyTimeoutMs) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return dbError(raw, rc);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    sqlite3_extended_result_codes(db.get(), 1);
+    std::string count;
+    return queryText(db.get(), "SELECT count(*) FROM sqlite_schema", count);
+}
+
+bool isNonEmptyFile(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// Another connection holding the file for a moment; the next try may well succeed.
+bool isContention(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
 
 SqlitePrefs::~SqlitePrefs() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_close(db_);
+    try {
+        if (!pending_.empty() && !heldElsewhere_) {
+            // Closing is not part of a frame, so it may wait for a brief hold to pass.
+            if (connect(kOpenBusyTimeoutMs)) {
+                sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+                flushPending();
+            }
+            if (!pending_.empty()) {
+                log::error("prefs: " + std::to_string(pending_.size()) +
+                           " changes could not be saved to " + path_ + " (" + problem_ + ")");
+            }
+        }
+    } catch (const std::exception&) {
+        // Out of memory while closing: what waits is lost, as in a crash.
+    }
+    disconnect();
 }
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path) {
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path));
-    const std::string inMemory = "running on in-memory defaults; nothing will be saved this run";
+    if (!prefs->connect(kOpenBusyTimeoutMs) && prefs->loaded_ == Loaded::Nothing) {
+        prefs->readSnapshot();
+    }
+    switch (prefs->access()) {
+        case Access::ReadWrite:
+            break;
+        case Access::ReadOnly:
+            log::error("prefs: cannot save to " + path + " (" + prefs->problem_ +
+                       "); playing with the values read from it; changes are kept and saved "
+                       "once it can be written");
+            break;
+        case Access::MemoryOnly:
+            log::error("prefs: cannot use " + path + " (" + prefs->problem_ +
+                       "); running on in-memory defaults; changes are kept and saved once it "
+                       "can be written");
+            break;
+        case Access::HeldElsewhere:
+            // Not an error of this game's: the caller says so to the player and stops.
+            log::info("prefs: " + prefs->problem_ + "; left it as it is");
+            break;
+    }
+    prefs->logged_ = prefs->problem_;
+    return prefs;
+}
 
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+bool SqlitePrefs::connect(int busyTimeoutMs) {
+    if (db_ != nullptr) return true;
+    if (heldElsewhere_ || damagedInPlace_) return false;
+
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
         if (ec) {
-            log::error("prefs: cannot create the folder " + parent.string() + " for " + path +
-                       ": " + ec.message() + "; " + inMemory);
-            return prefs;
+            noteProblem("cannot create the folder " + parent.string() + ": " + ec.message(), false);
+            return false;
         }
     }
 
-    Inspection found;
-    found.verdict = Verdict::Empty;
-    if (pathExists(path)) found = inspect(path);
-
-    switch (found.verdict) {
-        case Verdict::Unavailable:
-            log::error("prefs: cannot use " + path + " (" + found.reason + "); left it as it is; " +
-                       inMemory);
-            return prefs;
-        case Verdict::Damaged: {
-            std::string error;
-            prefs->movedAside_ = moveAside(path, error);
-            if (!prefs->movedAside_) {
-                log::error("prefs: " + path + " " + found.reason +
-                           " and could not be moved aside (" + error + "); left it as it is; " +
-                           inMemory);
-                return prefs;
-            }
-            log::error("prefs: " + path + " " + found.reason + "; moved it to " +
-                       *prefs->movedAside_ + " and started a fresh store");
+    // Nothing is read or written without the lock: another game may be playing on this store.
+    // Asked again at every try, the lock takes the parts it lacks (a lock file the folder could
+    // not take before).
+    std::string why;
+    switch (lock_.acquire(path_, why)) {
+        case prefs_detail::StoreLock::Outcome::Held:
             break;
-        }
-        case Verdict::Ours: prefs->values_ = std::move(found.values); break;
-        case Verdict::Empty: break;
+        case prefs_detail::StoreLock::Outcome::HeldElsewhere:
+            heldElsewhere_ = true;
+            noteProblem(why, false);
+            return false;
+        case prefs_detail::StoreLock::Outcome::Unavailable:
+            noteProblem(why, false);
+            return false;
     }
 
-    const bool create = found.verdict != Verdict::Ours;
-    const auto fail = [&](const char* what, const DbError& err) {
-        log::error("prefs: cannot " + std::string(what) + " " + path + ": " + err.message + "; " +
-                   (create ? inMemory
-                           : "running on the values read from it; changes will not be saved "
-                             "this run"));
-        sqlite3_finalize(prefs->upsert_);
-        sqlite3_finalize(prefs->delete_);
-        sqlite3_close(prefs->db_);
-        prefs->upsert_ = prefs->delete_ = nullptr;
-        prefs->db_ = nullptr;
-        return std::move(prefs);
-    };
+    bool create = false;
+    if (loaded_ == Loaded::Nothing) {
+        Inspection found;
+        found.verdict = Verdict::Empty;
+        if (pathExists(path_)) found = inspect(path_, busyTimeoutMs);
+        if (found.verdict == Verdict::Unavailable && found.code == SQLITE_READONLY_ROLLBACK) {
+            if (auto err = rollBackHotJournal(path_, busyTimeoutMs)) {
+                found = fromError("has a -journal that cannot be rolled back", *err);
+            } else {
+                log::warn("prefs: rolled back the interrupted transaction in " + path_ +
+                          "-journal");
+                found = inspect(path_, busyTimeoutMs);
+            }
+        }
+        switch (found.verdict) {
+            case Verdict::Unavailable:
+                noteProblem(found.reason, isContention(found.code));
+                return false;
+            case Verdict::Damaged: {
+                std::string error;
+                movedAside_ = moveAside(path_, error);
+                if (!movedAside_) {
+                    damagedInPlace_ = true;
+                    noteProblem(found.reason + " and could not be moved aside (" + error +
+                                    "); left it as it is",
+                                false);
+                    return false;
+                }
+                log::error("prefs: " + path_ + " " + found.reason + "; moved it to " +
+                           *movedAside_ + " and started a fresh store");
+                create = true;
+                break;
+            }
+            case Verdict::Ours:
+                adoptFileValues(std::move(found.values));
+                loaded_ = Loaded::File;
+                break;
+            case Verdict::Empty:
+                create = true;
+                break;
+        }
+    }
 
+    sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.c_str(), &prefs->db_, flags, nullptr);
-    if (rc != SQLITE_OK) return fail(create ? "create" : "open", dbError(prefs->db_, rc));
-    sqlite3_busy_timeout(prefs->db_, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(prefs->db_, 1);
+    const int rc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    const auto fail = [&](const DbError& err) {
+        noteProblem(std::string(create ? "cannot create it: " : "cannot write it: ") + err.message,
+                    isContention(err.code));
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail(dbError(raw, rc));
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    sqlite3_extended_result_codes(db.get(), 1);
 
     std::string mode;
-    if (auto err = queryText(prefs->db_, "PRAGMA journal_mode=WAL", mode)) {
-        return fail("set up", *err);
-    }
-    if (mode != "wal") return fail("set up", {SQLITE_ERROR, "journal mode is " + mode + ", not wal"});
-    if (auto err = exec(prefs->db_, "PRAGMA synchronous=FULL")) return fail("set up", *err);
-
+    if (auto err = queryText(db.get(), "PRAGMA journal_mode=WAL", mode)) return fail(*err);
+    if (mode != "wal") return fail({SQLITE_ERROR, "journal mode is " + mode + ", not wal"});
+    if (auto err = exec(db.get(), "PRAGMA synchronous=FULL")) return fail(*err);
     if (create) {
         const std::string schema = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                                    "; COMMIT;";
-        if (auto err = exec(prefs->db_, schema.c_str())) return fail("create", *err);
+        if (auto err = exec(db.get(), schema.c_str())) {
+            exec(db.get(), "ROLLBACK");
+            return fail(*err);
+        }
     }
-
     Stmt upsert, remove;
-    if (auto err = prepare(prefs->db_, kUpsert, upsert, SQLITE_PREPARE_PERSISTENT)) {
-        return fail("prepare", *err);
+    if (auto err = prepare(db.get(), kUpsert, upsert, SQLITE_PREPARE_PERSISTENT)) return fail(*err);
+    if (auto err = prepare(db.get(), kDelete, remove, SQLITE_PREPARE_PERSISTENT)) return fail(*err);
+    if (loaded_ == Loaded::Snapshot) {
+        // Now the WAL can be read too; it may hold changes the snapshot missed.
+        PrefsMap fileValues;
+        if (auto err = loadValues(db.get(), path_, fileValues)) return fail(*err);
+        adoptFileValues(std::move(fileValues));
     }
-    if (auto err = prepare(prefs->db_, kDelete, remove, SQLITE_PREPARE_PERSISTENT)) {
-        return fail("prepare", *err);
+    loaded_ = Loaded::File;
+
+    sqlite3_busy_timeout(db.get(), kWriteBusyTimeoutMs);
+    upsert_ = upsert.release();
+    delete_ = remove.release();
+    db_ = db.release();
+    return true;
+}
+
+void SqlitePrefs::disconnect() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close(db_);
+    upsert_ = delete_ = nullptr;
+    db_ = nullptr;
+}
+
+void SqlitePrefs::readSnapshot() {
+    // An immutable reader takes no locks, so only our own lock makes it safe; and it would
+    // read the half-written pages a hot journal is there to undo.
+    if (!lock_.held() || !pathExists(path_) || isNonEmptyFile(path_ + "-journal")) return;
+    Inspection found = inspect(path_, kOpenBusyTimeoutMs, ReadMode::Snapshot);
+    if (found.verdict != Verdict::Ours) return;
+    if (isNonEmptyFile(path_ + "-wal")) {
+        log::warn("prefs: the latest changes in " + path_ +
+                  "-wal can only be read once the folder can be written");
     }
-    prefs->upsert_ = upsert.release();
-    prefs->delete_ = remove.release();
-    return prefs;
+    adoptFileValues(std::move(found.values));
+    loaded_ = Loaded::Snapshot;
+}
+
+void SqlitePrefs::adoptFileValues(PrefsMap fileValues) {
+    for (const auto& [key, value] : pending_) {
+        if (value) {
+            fileValues.set(key, *value);
+        } else {
+            fileValues.erase(key);
+        }
+    }
+    values_ = std::move(fileValues);
+}
+
+SqlitePrefs::Access SqlitePrefs::access() const {
+    if (heldElsewhere_) return Access::HeldElsewhere;
+    if (db_ != nullptr) return Access::ReadWrite;
+    return loaded_ == Loaded::Nothing ? Access::MemoryOnly : Access::ReadOnly;
+}
+
+bool SqlitePrefs::savesFailing() const {
+    if (problem_.empty()) return db_ == nullptr;
+    return !problemPasses_;
 }
 
 int SqlitePrefs::getInt(std::string_view key, int defaultValue) const {
@@ -474,60 +649,164 @@ std::string SqlitePrefs::getString(std::string_view key, std::string_view defaul
     return v != nullptr ? *v : std::string(defaultValue);
 }
 
-bool SqlitePrefs::hasKey(std::string_view key) const { return values_.contains(key); }
-
-template <class Bind>
-void SqlitePrefs::write(std::string_view key, const char* type, Bind bindValue) {
-    if (db_ == nullptr) return;
-    bindBytes(upsert_, 1, key);
-    sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-    bindValue(upsert_);
-    const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) {
-        log::error("prefs: could not save " + inQuotes(key) + " to " + path_ + ": " +
-                   dbError(db_, rc).message + "; the value holds for this run only");
-    }
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+bool SqlitePrefs::hasKey(std::string_view key) const {
+    return values_.contains(key);
 }
 
 void SqlitePrefs::setInt(std::string_view key, int value) {
-    write(key, "int", [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
-    values_.set(key, value);
-    traceSetInt(key, value);
+    change(key, PrefValue(value));
 }
 
 void SqlitePrefs::setFloat(std::string_view key, float value) {
-    write(key, "float", [value](sqlite3_stmt* stmt) {
-        if (std::isnan(value)) {
-            sqlite3_bind_null(stmt, 3);
-        } else {
-            sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-        }
-    });
-    values_.set(key, value);
-    traceSetFloat(key, value);
+    change(key, PrefValue(value));
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-    write(key, "string", [value](sqlite3_stmt* stmt) { bindBytes(stmt, 3, value); });
-    values_.set(key, std::string(value));
-    traceSetString(key, value);
+    change(key, PrefValue(std::string(value)));
 }
 
 void SqlitePrefs::deleteKey(std::string_view key) {
-    if (db_ != nullptr) {
-        bindBytes(delete_, 1, key);
-        const int rc = sqlite3_step(delete_);
-        if (rc != SQLITE_DONE) {
-            log::error("prefs: could not delete " + inQuotes(key) + " from " + path_ + ": " +
-                       dbError(db_, rc).message);
-        }
-        sqlite3_reset(delete_);
-        sqlite3_clear_bindings(delete_);
+    change(key, std::nullopt);
+}
+
+void SqlitePrefs::change(std::string_view key, Change value) {
+    if (value) {
+        values_.set(key, *value);
+    } else {
+        values_.erase(key);
     }
-    values_.erase(key);
-    traceDelete(key);
+    // Older waiting changes go first, so the file never holds a newer value under an older one.
+    bool saved = false;
+    if (db_ != nullptr && (pending_.empty() || flushPending())) {
+        const int rc = writeOne(key, value);
+        saved = rc == SQLITE_OK;
+        if (saved) {
+            noteSaved();
+        } else {
+            noteFailure(rc, dbError(db_, rc).message);
+        }
+    }
+    traceChange(key, value, saved);
+    if (saved) return;
+    const auto it = pending_.find(key);
+    if (it != pending_.end()) {
+        it->second = std::move(value);
+    } else {
+        pending_.emplace(std::string(key), std::move(value));
+    }
+    reportProblem();
+}
+
+void SqlitePrefs::retryPending() {
+    if (pending_.empty()) return;
+    if (!flushPending()) reportProblem();
+}
+
+bool SqlitePrefs::flushPending() {
+    if (pending_.empty()) return true;
+    if (!connect(kWriteBusyTimeoutMs)) return false;
+    const bool several = pending_.size() > 1;
+    int rc = several ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+        rc = writeOne(it->first, it->second);
+    }
+    if (several && rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError err = dbError(db_, rc);
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        noteFailure(rc, err.message);
+        return false;
+    }
+    for (const auto& [key, value] : pending_)
+        traceChange(key, value, true);
+    log::info("prefs: saved " + std::to_string(pending_.size()) + " waiting changes to " + path_);
+    pending_.clear();
+    noteSaved();
+    return true;
+}
+
+int SqlitePrefs::writeOne(std::string_view key, const Change& value) {
+    sqlite3_stmt* stmt = value ? upsert_ : delete_;
+    bindBytes(stmt, 1, key);
+    if (value) {
+        std::visit(
+            [stmt](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+                    sqlite3_bind_int(stmt, 3, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
+                    if (std::isnan(v)) {
+                        sqlite3_bind_null(stmt, 3);
+                    } else {
+                        sqlite3_bind_double(stmt, 3, static_cast<double>(v));
+                    }
+                } else {
+                    sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
+                    bindBytes(stmt, 3, v);
+                }
+            },
+            *value);
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqlitePrefs::noteSaved() {
+    if (problem_.empty()) return;
+    log::info("prefs: saving to " + path_ + " works again");
+    problem_.clear();
+    problemPasses_ = false;
+    logged_.clear();
+}
+
+void SqlitePrefs::noteFailure(int rc, const std::string& message) {
+    // The same words at every failed try, so the log says it once.
+    noteProblem("cannot write it: " + message, isContention(rc));
+    // A connection that failed for another reason than a brief hold (a full disk, a file moved
+    // away) is opened afresh on the next try.
+    if (!problemPasses_) disconnect();
+}
+
+void SqlitePrefs::noteProblem(std::string problem, bool passing) {
+    problem_ = std::move(problem);
+    problemPasses_ = passing;
+}
+
+void SqlitePrefs::reportProblem() {
+    if (problem_.empty() || problem_ == logged_) return;
+    logged_ = problem_;
+    const std::string line = "prefs: " + path_ + ": " + problem_ + "; " +
+                             std::to_string(pending_.size()) +
+                             " changes wait and are saved once it can be written";
+    if (problemPasses_) {
+        log::warn(line);
+    } else {
+        log::error(line);
+    }
+}
+
+void SqlitePrefs::traceChange(std::string_view key, const Change& value, bool saved) {
+    if (!value) {
+        traceDelete(key, saved);
+        return;
+    }
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                traceSetInt(key, v, saved);
+            } else if constexpr (std::is_same_v<T, float>) {
+                traceSetFloat(key, v, saved);
+            } else {
+                traceSetString(key, v, saved);
+            }
+        },
+        *value);
 }
 
 }  // namespace engine

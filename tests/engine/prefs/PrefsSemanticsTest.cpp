@@ -4,15 +4,16 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "PrefsTestUtil.h"
 #include "engine/log/Trace.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "PrefsTestUtil.h"
 
 namespace {
 
@@ -135,8 +136,16 @@ TYPED_TEST(PrefsContract, DeleteRemovesTheKey) {
 // Keys that a text-building or text-binding store would mix up or choke on.
 const std::vector<std::string>& awkwardKeys() {
     static const std::vector<std::string> keys = {
-        ""s,  "a"s, "a\0"s, "a\0b"s, "'; DROP TABLE prefs; --"s, "\"quoted\""s,
-        "caf\u00e9 \u2615"s, "\xff\xfe not utf-8"s, "line\nbreak"s, "%_*?"s,
+        ""s,
+        "a"s,
+        "a\0"s,
+        "a\0b"s,
+        "'; DROP TABLE prefs; --"s,
+        "\"quoted\""s,
+        "caf\u00e9 \u2615"s,
+        "\xff\xfe not utf-8"s,
+        "line\nbreak"s,
+        "%_*?"s,
     };
     return keys;
 }
@@ -144,7 +153,8 @@ const std::vector<std::string>& awkwardKeys() {
 TYPED_TEST(PrefsContract, AnyBytesInKeysAndValues) {
     Prefs& p = *this->prefs_;
     const auto& keys = awkwardKeys();
-    for (std::size_t i = 0; i < keys.size(); ++i) p.setString(keys[i], keys[i] + "=" + keys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        p.setString(keys[i], keys[i] + "=" + keys[i]);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         EXPECT_TRUE(p.hasKey(keys[i])) << i;
         EXPECT_EQ(p.getString(keys[i]), keys[i] + "=" + keys[i]) << i;
@@ -168,7 +178,12 @@ TYPED_TEST(PrefsContract, EverySetAndDeleteIsTraced) {
     engine::trace::removeSink(sink);
 
     ASSERT_EQ(events.size(), 4u);
-    for (const auto& e : events) EXPECT_EQ(e["event"], "pref");
+    // Only a store with a file has anything on disk to report.
+    const bool onDisk = std::is_same_v<TypeParam, SqliteBackend>;
+    for (const auto& e : events) {
+        EXPECT_EQ(e["event"], "pref");
+        EXPECT_EQ(e["saved"], onDisk);
+    }
     EXPECT_EQ(events[0]["key"], "levels");
     EXPECT_EQ(events[0]["type"], "int");
     EXPECT_EQ(events[0]["value"], 4);

@@ -17,72 +17,37 @@
 
 #include <gtest/gtest.h>
 
+#include "PrefsTestUtil.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "PrefsTestUtil.h"
 
 namespace {
 
 using engine::SqlitePrefs;
+using prefs_test::exists;
+using prefs_test::inChild;
 using prefs_test::listFolder;
+using prefs_test::querySql;
 using prefs_test::readBytes;
+using prefs_test::runSql;
 using prefs_test::TempDir;
 using prefs_test::writeBytes;
 using namespace std::string_literals;
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
 // YYYYMMDDTHHMMSSZ
 bool isUtcStamp(std::string_view text) {
-    constexpr std::string_view shape = "dddddddd" "T" "dddddd" "Z";
+    constexpr std::string_view shape =
+        "dddddddd"
+        "T"
+        "dddddd"
+        "Z";
     if (text.size() != shape.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool ok = shape[i] == 'd' ? (text[i] >= '0' && text[i] <= '9') : text[i] == shape[i];
         if (!ok) return false;
     }
     return true;
-}
-
-// Runs SQL on a raw connection (test setup and inspection, outside the store).
-void runSql(const std::string& path, const std::string& sql, bool keepWal = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(db);
-}
-
-// The first column of the first row of `sql`, as text; nullopt when there is no row.
-std::optional<std::string> querySql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::optional<std::string> result;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* text = sqlite3_column_text(stmt, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-// Runs `body` in a forked child and returns its exit status as waitpid reports it.
-int inChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
 }
 
 TEST(SqlitePrefs, ValuesSurviveReopening) {
@@ -123,8 +88,9 @@ TEST(SqlitePrefs, SetReachesTheFileBeforeReturning) {
     auto p = SqlitePrefs::open(path);
     p->setInt("levels", 42);
     // Another connection sees the committed row while the store is still open.
-    EXPECT_EQ(querySql(path, "SELECT type || ':' || value FROM prefs WHERE key = CAST('levels' AS BLOB)"),
-              "int:42");
+    EXPECT_EQ(
+        querySql(path, "SELECT type || ':' || value FROM prefs WHERE key = CAST('levels' AS BLOB)"),
+        "int:42");
     EXPECT_EQ(querySql(path, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(querySql(path, "PRAGMA user_version"), std::to_string(SqlitePrefs::kSchemaVersion));
 }
@@ -182,7 +148,8 @@ struct DamagedCase {
 void makeTruncated(const std::string& path, long cut) {
     {
         auto p = SqlitePrefs::open(path);
-        for (int i = 0; i < 200; ++i) p->setString(std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 200; ++i)
+            p->setString(std::to_string(i), std::string(100, 'v'));
         p->setInt("k", 1);
     }
     const auto size = static_cast<long>(std::filesystem::file_size(path));
@@ -198,18 +165,21 @@ const DamagedCase kDamagedCases[] = {
      [](const std::string& path) {
          std::mt19937 random(1234);
          std::string bytes(8192, '\0');
-         for (char& c : bytes) c = static_cast<char>(random());
+         for (char& c : bytes)
+             c = static_cast<char>(random());
          writeBytes(path, bytes);
      }},
     {"ForeignSchema",
      [](const std::string& path) {
-         runSql(path, "CREATE TABLE settings (name TEXT, val TEXT);"
-                      "INSERT INTO settings VALUES ('k', '1');");
+         runSql(path,
+                "CREATE TABLE settings (name TEXT, val TEXT);"
+                "INSERT INTO settings VALUES ('k', '1');");
      }},
     {"ForeignPrefsTable",
      [](const std::string& path) {
-         runSql(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
-                      "INSERT INTO prefs VALUES ('k', '1'); PRAGMA user_version = 1;");
+         runSql(path,
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
+                "INSERT INTO prefs VALUES ('k', '1'); PRAGMA user_version = 1;");
      }},
     {"UnknownSchemaVersion",
      [](const std::string& path) {
@@ -224,7 +194,9 @@ const DamagedCase kDamagedCases[] = {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -299,8 +271,10 @@ TEST(SqlitePrefs, EachDamagedFileGetsItsOwnName) {
 int checkInMemoryFallback(const std::string& path) {
     engine::log::Capture log;
     auto p = SqlitePrefs::open(path);
-    if (p == nullptr || p->isPersistent() || p->movedAsidePath()) return 1;
-    if (!log.contains("in-memory", engine::log::Level::Error)) return 2;
+    if (p == nullptr || p->access() != SqlitePrefs::Access::MemoryOnly || p->movedAsidePath()) {
+        return 1;
+    }
+    if (!log.contains("in-memory", engine::log::Level::Error) || !p->savesFailing()) return 2;
     if (p->getInt("levels", 3) != 3) return 3;
     p->setInt("levels", 4);
     if (p->getInt("levels") != 4) return 4;
@@ -314,25 +288,60 @@ TEST(SqlitePrefs, ParentThatIsAFileFallsBackToMemory) {
     EXPECT_EQ(readBytes(dir.file("blocker")), "a file where a folder should be");
 }
 
-TEST(SqlitePrefs, ReadOnlyFolderFallsBackToMemory) {
+// A store in a folder that cannot be written is played with as it stands, and saved once the
+// folder can be written again; stores that do not exist there run on defaults.
+TEST(SqlitePrefs, ReadOnlyFolderKeepsTheStoredValuesAndSavesOnceItCan) {
     TempDir dir;
     const std::string locked = dir.file("locked");
+    const std::string kept = locked + "/kept.sqlite";
     ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
-    // A good store already in the folder must not be harmed either.
-    { SqlitePrefs::open(locked + "/kept.sqlite")->setInt("k", 1); }
-    const std::string keptBytes = readBytes(locked + "/kept.sqlite");
+    {
+        auto p = SqlitePrefs::open(kept);
+        p->setInt("coins", 150);
+        p->setString("name", "Ann");
+    }
+    const std::string keptBytes = readBytes(kept);
+    // As in a folder that was never writable by the game: no lock file beside the store.
+    ASSERT_EQ(unlink((kept + ".lock").c_str()), 0);
+    // Root ignores permission bits, so a root run plays as the unprivileged "nobody", who owns
+    // the folder and so can make it writable again.
+    constexpr uid_t kNobody = 65534;
+    const bool asNobody = geteuid() == 0;
+    if (asNobody) {
+        for (const std::string& path : {locked, kept}) {
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+        }
+    }
     ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
 
     const int status = inChild([&] {
-        // Root ignores permission bits, so a root run checks as the unprivileged "nobody".
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 100;
+        if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 100;
         if (access(locked.c_str(), W_OK) == 0) return 101;
         if (int rc = checkInMemoryFallback(locked + "/prefs.sqlite")) return 10 + rc;
         if (int rc = checkInMemoryFallback(locked + "/sub/prefs.sqlite")) return 20 + rc;
-        auto kept = SqlitePrefs::open(locked + "/kept.sqlite");
-        if (kept->isPersistent() || kept->movedAsidePath()) return 30;
-        kept->setInt("k", 2);
+
+        prefs_test::PrefEvents events;
+        auto p = SqlitePrefs::open(kept);
+        if (p->access() != SqlitePrefs::Access::ReadOnly || p->movedAsidePath()) return 30;
+        if (p->getInt("coins") != 150 || p->getString("name") != "Ann") return 31;
+        if (!p->savesFailing()) return 32;
+        // With no lock file to be made, the store itself is locked against a second game.
+        if (!SqlitePrefs::open(kept)->heldElsewhere()) return 33;
+        p->setInt("coins", 300);
+        p->retryPending();
+        if (p->getInt("coins") != 300 || !p->hasUnsavedChanges()) return 34;
+        if (readBytes(kept) != keptBytes) return 35;
+
+        if (chmod(locked.c_str(), 0755) != 0) return 36;
+        // A game started now, when a lock file can be made, still finds the store taken.
+        const int later = inChild([&] { return SqlitePrefs::open(kept)->heldElsewhere() ? 0 : 1; });
+        if (!WIFEXITED(later) || WEXITSTATUS(later) != 0) return 39;
+        p->retryPending();
+        if (p->hasUnsavedChanges() || !p->isPersistent() || p->savesFailing()) return 37;
+        if (events.take() != std::vector<std::string>{"coins=300 unsaved", "coins=300 saved"}) {
+            return 38;
+        }
         return 0;
     });
     if (WIFEXITED(status) && (WEXITSTATUS(status) == 100 || WEXITSTATUS(status) == 101)) {
@@ -340,8 +349,13 @@ TEST(SqlitePrefs, ReadOnlyFolderFallsBackToMemory) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "child crashed: " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(listFolder(locked), std::vector<std::string>{"kept.sqlite"});
-    EXPECT_EQ(readBytes(locked + "/kept.sqlite"), keptBytes);
+    auto p = SqlitePrefs::open(kept);
+    EXPECT_EQ(p->getInt("coins"), 300);
+    EXPECT_EQ(p->getString("name"), "Ann");
+    // The stores that could not be made left nothing behind.
+    for (const std::string& name : listFolder(locked)) {
+        EXPECT_EQ(name.rfind("kept.sqlite", 0), 0u) << name;
+    }
 }
 
 // ---- defaultPrefsPath ----
