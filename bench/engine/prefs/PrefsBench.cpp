@@ -40,7 +40,8 @@ private:
 // A handful of keys, cycled so each write updates an existing row as the game mostly does.
 std::array<std::string, 16> benchKeys() {
     std::array<std::string, 16> keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = "settings.key" + std::to_string(i);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = "settings.key" + std::to_string(i);
     return keys;
 }
 
@@ -52,15 +53,16 @@ void BM_PrefsSetInt(benchmark::State& state) {
         return;
     }
     const auto keys = benchKeys();
-    for (const auto& key : keys) prefs->setInt(key, 0);
+    for (const auto& key : keys)
+        prefs->setInt(key, 0);
     int i = 0;
     const bench::AllocScope allocs;
     for (auto _ : state) {
         prefs->setInt(keys[static_cast<std::size_t>(i) % keys.size()], i);
         ++i;
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
 
@@ -106,19 +108,47 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteUpsert)->Unit(benchmark::kMicrosecond);
 
+// A set while another program holds the store's write lock: it must give up and keep the change
+// waiting within a few milliseconds rather than freeze the frame. Goal: under 5 ms a set.
+void BM_PrefsSetIntWhileTheWriteLockIsHeld(benchmark::State& state) {
+    BenchDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    auto prefs = engine::SqlitePrefs::open(path);
+    if (!prefs->isPersistent()) {
+        state.SkipWithError("could not create the store");
+        return;
+    }
+    prefs->setInt("coins", 0);
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(other));
+        sqlite3_close(other);
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        prefs->setInt("coins", ++i);
+    state.counters["waiting"] = prefs->hasUnsavedChanges() ? 1.0 : 0.0;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_PrefsSetIntWhileTheWriteLockIsHeld)->Unit(benchmark::kMillisecond);
+
 void BM_PrefsGetInt(benchmark::State& state) {
     BenchDir dir;
     auto prefs = engine::SqlitePrefs::open(dir.file("prefs.sqlite"));
     const auto keys = benchKeys();
-    for (std::size_t k = 0; k < keys.size(); ++k) prefs->setInt(keys[k], static_cast<int>(k));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        prefs->setInt(keys[k], static_cast<int>(k));
     std::size_t i = 0;
     const bench::AllocScope allocs;
     for (auto _ : state) {
         benchmark::DoNotOptimize(prefs->getInt(keys[i % keys.size()], -1));
         ++i;
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrefsGetInt);
 
@@ -128,7 +158,8 @@ void BM_PrefsOpen(benchmark::State& state) {
     const std::string path = dir.file("prefs.sqlite");
     {
         auto prefs = engine::SqlitePrefs::open(path);
-        for (int k = 0; k < 200; ++k) prefs->setString("key" + std::to_string(k), "value");
+        for (int k = 0; k < 200; ++k)
+            prefs->setString("key" + std::to_string(k), "value");
     }
     for (auto _ : state) {
         auto prefs = engine::SqlitePrefs::open(path);
