@@ -12,6 +12,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
+#include "app/Product.h"
 #include "app/Registration.h"
 #include "app/StoreOpen.h"
 #include "app/WorldSetup.h"
@@ -208,6 +209,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         std::string why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         if (engine::Window::displayNamed()) {
             engine::Window::Config config;
+            config.title = kProductName;
             config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
             window = engine::Window::open(config, why);
         }
@@ -242,8 +244,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.autoplayAll) {
         store = std::make_unique<engine::MemoryPrefs>();
     } else {
-        store = openPlayerStore(options.prefs ? *options.prefs : engine::defaultPrefsPath(), world,
-                                window.get(), err);
+        store =
+            openPlayerStore(options.prefs ? *options.prefs : engine::defaultPrefsPath(kPrefsFile),
+                            world, window.get(), err);
         if (!store) return kExitStoreInUse;
     }
     installServices(

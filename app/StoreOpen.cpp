@@ -1,5 +1,8 @@
 #include "app/StoreOpen.h"
 
+#include <string>
+
+#include "app/Product.h"
 #include "engine/app/Toasts.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -11,10 +14,10 @@ std::unique_ptr<engine::SqlitePrefs> openPlayerStore(const std::string& path, en
                                                      engine::Window* window, std::ostream& err) {
     std::unique_ptr<engine::SqlitePrefs> store = engine::SqlitePrefs::open(path);
     if (store->heldElsewhere()) {
-        const std::string line =
-            "Bottle Range is already running on " + path + "; close it before starting another";
+        const std::string line = std::string(kProductName) + " is already running on " + path +
+                                 "; close it before starting another";
         err << "bottle-range: " << line << "\n";
-        if (window != nullptr) window->showError("Bottle Range", line);
+        if (window != nullptr) window->showError(std::string(kProductName), line);
         return nullptr;
     }
     watchStoreSaving(world);

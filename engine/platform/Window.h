@@ -15,7 +15,7 @@ namespace engine {
 class Window {
 public:
     struct Config {
-        std::string title = "Bottle Range";
+        std::string title;
         glm::ivec2 size{1280, 720};  // landscape 16:9; the player may resize it
         bool vsync = true;
     };

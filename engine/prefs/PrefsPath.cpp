@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kRelative = "bottle-range/prefs.sqlite";
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return home;
@@ -34,12 +32,12 @@ std::string join(std::string base, std::string_view rest) {
 
 }  // namespace
 
-std::string defaultPrefsPath() {
+std::string defaultPrefsPath(std::string_view file) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return join(xdg, kRelative);
+    if (xdg != nullptr && xdg[0] == '/') return join(xdg, file);
     const std::string home = homeFolder();
-    if (!home.empty()) return join(join(home, ".local/share"), kRelative);
-    return std::string(kRelative);
+    if (!home.empty()) return join(join(home, ".local/share"), file);
+    return std::string(file);
 }
 
 }  // namespace engine

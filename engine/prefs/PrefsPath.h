@@ -1,13 +1,14 @@
 #pragma once
-// Where the desktop build keeps its preferences.
+// Where the desktop build keeps an application's preferences.
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-// $XDG_DATA_HOME/bottle-range/prefs.sqlite when XDG_DATA_HOME is set and absolute, else
-// $HOME/.local/share/bottle-range/prefs.sqlite (HOME from the password database when unset).
-// With no home at all: bottle-range/prefs.sqlite relative to the working folder.
-std::string defaultPrefsPath();
+// `file` (a relative path such as "game/prefs.sqlite") under $XDG_DATA_HOME when that is set and
+// absolute, else under $HOME/.local/share (HOME from the password database when unset). With no
+// home at all: `file` relative to the working folder.
+std::string defaultPrefsPath(std::string_view file);
 
 }  // namespace engine

@@ -386,7 +386,8 @@ private:
 TEST(DefaultPrefsPath, UsesXdgDataHomeWhenAbsolute) {
     ScopedEnv home("HOME", "/home/ann");
     ScopedEnv xdg("XDG_DATA_HOME", "/data/ann");
-    EXPECT_EQ(engine::defaultPrefsPath(), "/data/ann/bottle-range/prefs.sqlite");
+    EXPECT_EQ(engine::defaultPrefsPath("bottle-range/prefs.sqlite"),
+              "/data/ann/bottle-range/prefs.sqlite");
 }
 
 TEST(DefaultPrefsPath, FallsBackToHomeWhenXdgIsUnsetEmptyOrRelative) {
@@ -394,15 +395,15 @@ TEST(DefaultPrefsPath, FallsBackToHomeWhenXdgIsUnsetEmptyOrRelative) {
     const std::string expected = "/home/ann/.local/share/bottle-range/prefs.sqlite";
     {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
-        EXPECT_EQ(engine::defaultPrefsPath(), expected);
+        EXPECT_EQ(engine::defaultPrefsPath("bottle-range/prefs.sqlite"), expected);
     }
     {
         ScopedEnv xdg("XDG_DATA_HOME", "");
-        EXPECT_EQ(engine::defaultPrefsPath(), expected);
+        EXPECT_EQ(engine::defaultPrefsPath("bottle-range/prefs.sqlite"), expected);
     }
     {
         ScopedEnv xdg("XDG_DATA_HOME", "relative/data");
-        EXPECT_EQ(engine::defaultPrefsPath(), expected);
+        EXPECT_EQ(engine::defaultPrefsPath("bottle-range/prefs.sqlite"), expected);
     }
 }
 
