@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -271,6 +272,8 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::
         clip->length_ = length;
     }
     if (!r.track(j, "", clip->track(), true)) return nullptr;
+    // Where each path's track is, so a file of many tracks reads in linear time.
+    std::unordered_map<std::string, std::size_t> trackAt{{std::string(), 0}};
     if (j.contains("tracks")) {
         const json& tracks = j["tracks"];
         if (!tracks.is_array()) {
@@ -292,7 +295,9 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::
                 }
                 path = t["path"].get<std::string>();
             }
-            if (!r.track(t, at, clip->track(path), false)) return nullptr;
+            const auto [found, added] = trackAt.try_emplace(path, clip->tracks_.size());
+            if (added) clip->tracks_.push_back(AnimationTrack{std::move(path), {}, {}, {}, {}});
+            if (!r.track(t, at, clip->tracks_[found->second], false)) return nullptr;
         }
     }
     // The shorthand track stays only when the top level had keys.
@@ -305,10 +310,7 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::
 std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::string& path,
                                                        std::string& error) {
     std::string text;
-    if (!readTextFile(path, text)) {
-        error = "cannot be read";
-        return nullptr;
-    }
+    if (!readTextFile(path, text, error)) return nullptr;
     return parse(text, std::filesystem::path(path).stem().string(), error);
 }
 

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 
 namespace engine {
 
@@ -19,17 +20,14 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels,
     assert(samples_.size() % static_cast<std::size_t>(channels) == 0);
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
-                                                std::span<const float> samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    // The same scale libsndfile reads 16-bit files with, so they come back sample for sample.
-    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-        return static_cast<std::int16_t>(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
-    });
-    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(pcm));
-}
-
 namespace {
+
+// The same scale libsndfile reads 16-bit files with, so they come back sample for sample. NaN
+// (a damaged float file) is silence.
+std::int16_t toPcm16(float s) {
+    if (std::isnan(s)) return 0;
+    return static_cast<std::int16_t>(std::lround(std::clamp(s * 32768.0f, -32768.0f, 32767.0f)));
+}
 
 struct SndFileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -38,6 +36,13 @@ using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
 }  // namespace
 
+std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
+                                                std::span<const float> samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), toPcm16);
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(pcm));
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::string& error) {
     SF_INFO info{};
     SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
@@ -45,34 +50,63 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
         error = std::string("cannot be decoded (") + sf_strerror(nullptr) + ")";
         return nullptr;
     }
-    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
+    if (info.channels <= 0 || info.samplerate <= 0) {
         error = "holds no sound";
         return nullptr;
     }
+    if (info.channels > kMaxFileChannels || info.samplerate > kMaxSampleRate) {
+        error = "has " + std::to_string(info.channels) + " channels at " +
+                std::to_string(info.samplerate) + " Hz, more than a sound may have";
+        return nullptr;
+    }
+    const auto maxFrames = static_cast<sf_count_t>(kMaxSeconds) * info.samplerate;
+    const std::string tooLong =
+        "is longer than " + std::to_string(kMaxSeconds / 60) + " minutes, more than a sound may be";
+    // libsndfile reports a length it cannot tell (a cut-off Ogg file) as the largest count, so
+    // only a length below that is taken at its word.
+    const bool lengthKnown = info.frames > 0 && info.frames < SF_COUNT_MAX;
+    if (lengthKnown && info.frames > maxFrames) {
+        error = tooLong;
+        return nullptr;
+    }
+    const int fileChannels = info.channels;
+    const int channels = fileChannels > 2 ? 1 : fileChannels;
+    std::vector<std::int16_t> pcm;
+    if (lengthKnown) pcm.reserve(static_cast<std::size_t>(info.frames) * channels);
+
     // Read as floats: libsndfile scales every encoding to [-1, 1] that way, while its integer
     // reads of float files depend on scaling flags.
-    std::vector<float> raw(static_cast<std::size_t>(info.frames) *
-                           static_cast<std::size_t>(info.channels));
-    const sf_count_t got = sf_readf_float(file.get(), raw.data(), info.frames);
-    if (got <= 0) {
+    constexpr sf_count_t kChunkFrames = 4096;
+    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * fileChannels));
+    sf_count_t total = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+        if (got <= 0) break;
+        total += got;
+        if (total > maxFrames) {
+            error = tooLong;
+            return nullptr;
+        }
+        const auto frames = static_cast<std::size_t>(got);
+        if (fileChannels == channels) {
+            const std::size_t n = frames * static_cast<std::size_t>(channels);
+            std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n),
+                           std::back_inserter(pcm), toPcm16);
+            continue;
+        }
+        for (std::size_t f = 0; f < frames; ++f) {
+            float sum = 0.0f;
+            for (int c = 0; c < fileChannels; ++c)
+                sum += chunk[f * static_cast<std::size_t>(fileChannels) + c];
+            pcm.push_back(toPcm16(sum / static_cast<float>(fileChannels)));
+        }
+    }
+    if (pcm.empty()) {
         error = "holds no readable samples";
         return nullptr;
     }
-    raw.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels));
-
-    int channels = info.channels;
-    if (channels > 2) {
-        std::vector<float> mono(static_cast<std::size_t>(got));
-        for (std::size_t f = 0; f < mono.size(); ++f) {
-            float sum = 0.0f;
-            for (int c = 0; c < channels; ++c)
-                sum += raw[f * static_cast<std::size_t>(channels) + c];
-            mono[f] = sum / static_cast<float>(channels);
-        }
-        raw = std::move(mono);
-        channels = 1;
-    }
-    return fromFloat(std::filesystem::path(path).stem().string(), info.samplerate, channels, raw);
+    return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), info.samplerate,
+                                       channels, std::move(pcm));
 }
 
 bool AudioClip::saveWav(const std::string& path, std::string& error) const {

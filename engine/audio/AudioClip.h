@@ -21,9 +21,17 @@ public:
     // Samples in [-1, 1) (clipped beyond), interleaved.
     static std::shared_ptr<AudioClip> fromFloat(std::string name, int sampleRate, int channels,
                                                 std::span<const float> samples);
-    // Decodes a whole file. Files with more than two channels are mixed down to mono. Null with
-    // `error` set when the file cannot be read or holds no sound.
+    // Decodes a whole file, reading until its data ends (a damaged file's header may claim any
+    // length). Files with more than two channels are mixed down to mono. Null with `error` set
+    // when the file cannot be read, holds no sound, or is outside the bounds below.
     static std::shared_ptr<AudioClip> loadFile(const std::string& path, std::string& error);
+
+    // What a loaded file may be: ours are effects and short loops, so anything beyond is damage
+    // or hostile. Together they bound what one file can make us hold (16-bit stereo at the
+    // highest rate for the longest time: 230 MB; 115 MB at 48 kHz).
+    static constexpr int kMaxSeconds = 600;
+    static constexpr int kMaxSampleRate = 96000;  // Hz
+    static constexpr int kMaxFileChannels = 16;   // before the mix-down
     // Writes a 16-bit PCM WAV file. False with `error` set on failure.
     bool saveWav(const std::string& path, std::string& error) const;
 

@@ -61,25 +61,44 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 GameObject& World::createDetached(std::string name) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
+    detachedAt_[&ref] = detached_.size();
     detached_.push_back(std::move(object));
     return ref;
 }
 
+std::unique_ptr<GameObject> World::takeDetached(GameObject& object) {
+    std::size_t at = detached_.size();
+    if (auto known = detachedAt_.find(&object); known != detachedAt_.end()) {
+        at = known->second;
+        detachedAt_.erase(known);
+    }
+    if (at >= detached_.size() || detached_[at].get() != &object) {
+        const auto it = std::find_if(detached_.rbegin(), detached_.rend(),
+                                     [&](const auto& p) { return p.get() == &object; });
+        assert(it != detached_.rend() && "object is not among the detached roots");
+        at = static_cast<std::size_t>(std::distance(it, detached_.rend()) - 1);
+    }
+    // Swap with the last and pop: the order of detached roots means nothing.
+    std::unique_ptr<GameObject> owned = std::move(detached_[at]);
+    if (at + 1 != detached_.size()) {
+        detached_[at] = std::move(detached_.back());
+        detachedAt_[detached_[at].get()] = at;
+    }
+    detached_.pop_back();
+    return owned;
+}
+
 void World::attach(GameObject& root) {
     assert(root.parent_ == nullptr && !root.inWorld_ && "attach takes a detached root");
-    auto it = std::find_if(detached_.begin(), detached_.end(),
-                           [&](const auto& p) { return p.get() == &root; });
-    assert(it != detached_.end());
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    detached_.erase(it);
+    std::unique_ptr<GameObject> owned = takeDetached(root);
     owned->inWorld_ = true;
     roots_.push_back(std::move(owned));
     refreshActivation(root);
 }
 
 std::unique_ptr<GameObject> World::detach(GameObject& object) {
-    auto& siblings = object.parent_ != nullptr ? object.parent_->children_
-                                               : (object.inWorld_ ? roots_ : detached_);
+    if (object.parent_ == nullptr && !object.inWorld_) return takeDetached(object);
+    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
     // From the back: teardown and unloads detach the last objects first, and new objects are
     // the ones most often moved, so this stays linear where a forward search went quadratic.
     auto it = std::find_if(siblings.rbegin(), siblings.rend(),
@@ -542,10 +561,17 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::unloadSceneObjects() {
+    // The scene's roots are moved behind the persistent ones, in reverse, so that each one
+    // destroyed in turn (first to last, as they were made) is the last root: found and removed
+    // at once, where finding it from the back and closing the gap at the front made a scene of
+    // many roots quadratic to unload.
+    const auto firstDoomed = std::stable_partition(roots_.begin(), roots_.end(),
+                                                   [](const auto& r) { return r->persistent_; });
+    std::reverse(firstDoomed, roots_.end());
     std::vector<Handle<GameObject>> doomed;
-    for (const auto& r : roots_) {
-        if (!r->persistent_) doomed.emplace_back(r.get());
-    }
+    doomed.reserve(static_cast<std::size_t>(roots_.end() - firstDoomed));
+    for (auto it = roots_.rbegin(); it.base() != firstDoomed; ++it)
+        doomed.emplace_back(it->get());
     for (const auto& h : doomed) {
         if (GameObject* o = h.get()) destroyNow(*o);
     }

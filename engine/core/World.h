@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -146,8 +147,15 @@ private:
                           std::vector<Component*>& components);
     GameObject& cloneAndWire(const GameObject& original);
 
+    // Takes a detached root out of detached_ in constant time (a scene of many roots attaches
+    // them all at once).
+    std::unique_ptr<GameObject> takeDetached(GameObject& object);
+
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<std::unique_ptr<GameObject>> detached_;
+    std::vector<std::unique_ptr<GameObject>> detached_;  // in no particular order
+    // Where each detached root sits in detached_, for those placed by createDetached; one put
+    // there another way is found by a search.
+    std::unordered_map<const GameObject*, std::size_t> detachedAt_;
     std::vector<Component*> lists_[3];  // entries are nulled when a component leaves
     bool listDirty_[3] = {false, false, false};
     std::uint64_t walkSerial_[3] = {0, 0, 0};

@@ -4,7 +4,13 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <fstream>
+#include <memory>
+#include <vector>
+
 #include "engine/log/Log.h"
+#include "engine/render/PictureFile.h"
+#include "engine/scene/AssetLibrary.h"
 
 namespace engine {
 
@@ -23,6 +29,61 @@ Texture uploadRgba(const void* pixels, int width, int height, int rowLength) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+bool readPictureFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
+        error = "cannot be read";
+        return false;
+    }
+    if (static_cast<std::size_t>(size) > kMaxPictureFileBytes) {
+        error = "is larger than the " + std::to_string(kMaxPictureFileBytes >> 20) +
+                " MiB a picture file may hold";
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// Decodes a picture once its header has shown it is one we draw, of a size we accept. Null
+// with `error` set otherwise; `refused` tells a file we judged from one that is not there.
+SurfacePtr loadPicture(const std::string& path, std::string& error, bool& refused) {
+    refused = false;
+    std::vector<unsigned char> bytes;
+    if (!readPictureFile(path, bytes, error)) return nullptr;
+    refused = true;
+    PictureHeader header;
+    if (!readPictureHeader(bytes, header, error)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw == nullptr) {
+        error = std::string("cannot be read: ") + SDL_GetError();
+        return nullptr;
+    }
+    // By the format the header showed: the decoders that guess from content are never asked.
+    SurfacePtr s(header.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
+    if (!s) {
+        error = std::string("cannot be decoded: ") + IMG_GetError();
+        return nullptr;
+    }
+    if (s->w != header.width || s->h != header.height) {
+        error = "decodes to another size than its header gives";
+        return nullptr;
+    }
+    return s;
 }
 
 }  // namespace
@@ -61,12 +122,17 @@ const Texture* TextureCache::get(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second.id != 0 ? &it->second : nullptr;
     Texture t;
-    const std::string full = assetDir_.empty() ? path : assetDir_ + "/" + path;
-    if (SDL_Surface* s = IMG_Load(full.c_str())) {
-        t = uploadSurface(s);
-        SDL_FreeSurface(s);
+    const std::string full = resolveAssetPath(assetDir_, path);
+    std::string error;
+    bool refused = false;
+    if (full.empty()) {
+        log::warn("picture '" + path + "' is not a path inside the asset folder; drawn without it");
+    } else if (SurfacePtr s = loadPicture(full, error, refused)) {
+        t = uploadSurface(s.get());
+    } else if (refused) {
+        log::warn("picture '" + path + "' " + error + "; drawn without it");
     } else {
-        log::error("cannot load picture '" + path + "': " + IMG_GetError());
+        log::error("cannot load picture '" + path + "': " + error);
     }
     auto [it, inserted] = textures_.emplace(path, t);
     return it->second.id != 0 ? &it->second : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// GPU textures: pictures loaded from the asset folder (PNG and whatever SDL_image reads), cached
-// by path, and a plain white texel for untextured drawing. Needs a current GL context for its
-// whole life.
+// GPU textures: pictures loaded from the asset folder (PNG and JPEG, checked by their headers
+// before decoding; see PictureFile.h), cached by path, and a plain white texel for untextured
+// drawing. Needs a current GL context for its whole life.
 
 #include <memory>
 #include <string>
@@ -29,8 +29,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture at `path` inside the asset folder. A file that does not load is logged once
-    // and answered with null ever after.
+    // The texture at `path` inside the asset folder; paths follow resolveAssetPath's rule, so
+    // content never draws a file from elsewhere. A file that does not load (missing, refused by
+    // its header, or a path leaving the folder) is logged once and answered with null ever
+    // after, which draws as a missing sprite.
     const Texture* get(const std::string& path);
     const Texture& white() const { return white_; }
     std::size_t size() const { return textures_.size(); }

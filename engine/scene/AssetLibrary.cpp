@@ -1,7 +1,6 @@
 #include "engine/scene/AssetLibrary.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -9,22 +8,42 @@
 
 namespace engine {
 
-bool readTextFile(const std::string& path, std::string& out) {
+bool readTextFile(const std::string& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    out = s.str();
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    // Read in pieces up to one byte past the cap rather than trusting the reported size, which
+    // a device or a growing file does not give.
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    out.clear();
+    while (in && out.size() <= kMaxAuthoredFileBytes) {
+        const std::size_t at = out.size();
+        out.resize(at + kPiece);
+        in.read(out.data() + at, static_cast<std::streamsize>(kPiece));
+        out.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        out.clear();
+        error = "cannot be read";
+        return false;
+    }
+    if (out.size() > kMaxAuthoredFileBytes) {
+        out.clear();
+        error = "is larger than the " + std::to_string(kMaxAuthoredFileBytes >> 20) +
+                " MiB an authored file may hold";
+        return false;
+    }
     return true;
 }
 
-AssetLibrary::AssetLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
-    while (root_.size() > 1 && root_.back() == '/')
-        root_.pop_back();
+bool readTextFile(const std::string& path, std::string& out) {
+    std::string error;
+    return readTextFile(path, out, error);
 }
 
-std::string AssetLibrary::resolve(std::string_view relative) const {
+std::string resolveAssetPath(std::string_view root, std::string_view relative) {
     if (relative.empty() || relative.front() == '/') return {};
     std::size_t start = 0;
     while (start <= relative.size()) {
@@ -35,7 +54,20 @@ std::string AssetLibrary::resolve(std::string_view relative) const {
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
-    return root_ + "/" + std::string(relative);
+    if (root.empty()) return std::string(relative);
+    std::string path;
+    path.reserve(root.size() + 1 + relative.size());
+    path.append(root).append("/").append(relative);
+    return path;
+}
+
+AssetLibrary::AssetLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
+    while (root_.size() > 1 && root_.back() == '/')
+        root_.pop_back();
+}
+
+std::string AssetLibrary::resolve(std::string_view relative) const {
+    return resolveAssetPath(root_, relative);
 }
 
 std::string AssetLibrary::scenePath(std::string_view scene) const {
@@ -79,13 +111,14 @@ std::shared_ptr<const void> AssetLibrary::load(const AssetType& type, std::strin
         error = "asset path '" + std::string(relative) + "' must stay inside the asset folder";
         return nullptr;
     }
-    if (auto it = files_.find(path); it != files_.end()) return it->second;
+    FileKey key(&type, path);
+    if (auto it = files_.find(key); it != files_.end()) return it->second;
     auto asset = type.load(path, error);
     if (!asset) {
         error = std::string(type.name()) + " '" + std::string(relative) + "': " + error;
         return nullptr;
     }
-    files_[path] = asset;
+    files_.emplace(std::move(key), asset);
     return asset;
 }
 
@@ -96,10 +129,7 @@ public:
     std::string_view name() const override { return "text"; }
     std::shared_ptr<const void> load(const std::string& path, std::string& error) const override {
         auto t = std::make_shared<TextAsset>();
-        if (!readTextFile(path, t->text)) {
-            error = "cannot be read";
-            return nullptr;
-        }
+        if (!readTextFile(path, t->text, error)) return nullptr;
         return t;
     }
 };

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine {
 
@@ -105,6 +106,39 @@ const char* Json::typeName() const {
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
+
+// The member names of one object being read, to refuse a name given twice. Authored objects
+// have a handful of members, which a scan compares fastest and without allocating; past that a
+// hash set keeps a large object linear instead of comparing each name with every earlier one.
+class KeySet {
+public:
+    // False when `key` is already in.
+    bool insert(std::string_view key) {
+        if (hashed_.empty()) {
+            if (std::find(few_.begin(), few_.end(), key) != few_.end()) return false;
+            few_.push_back(key);
+            if (few_.size() < kScanLimit) return true;
+            hashed_.reserve(few_.size() * 4);
+            hashed_.insert(few_.begin(), few_.end());
+            return true;
+        }
+        return hashed_.insert(key).second;
+    }
+
+private:
+    static constexpr std::size_t kScanLimit = 16;
+    // Small-object storage that stays off the heap for the common case.
+    struct Few {
+        std::string_view keys[kScanLimit];
+        std::size_t count = 0;
+        const std::string_view* begin() const { return keys; }
+        const std::string_view* end() const { return keys + count; }
+        std::size_t size() const { return count; }
+        void push_back(std::string_view k) { keys[count++] = k; }
+    };
+    Few few_;
+    std::unordered_set<std::string_view> hashed_;
+};
 
 class JsonParser {
 public:
@@ -417,6 +451,7 @@ private:
         if (depth >= kMaxDepth) return fail("nested too deeply");
         const std::uint32_t node = newNode(JsonKind::Object);
         const std::size_t mark = stack_.size();
+        KeySet seen;
         ++pos_;
         skipSpace();
         if (pos_ < text_.size() && text_[pos_] == '}') {
@@ -430,11 +465,9 @@ private:
             const std::size_t keyPos = pos_;
             std::string_view key;
             if (!string(key)) return false;
-            for (std::size_t i = mark; i < stack_.size(); ++i) {
-                if (doc_.nodes_[stack_[i]].key == key) {
-                    pos_ = keyPos;
-                    return fail("duplicate key \"" + std::string(key) + "\"");
-                }
+            if (!seen.insert(key)) {
+                pos_ = keyPos;
+                return fail("duplicate key \"" + std::string(key) + "\"");
             }
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':'");

@@ -645,8 +645,9 @@ SceneBuildPtr beginSceneBuild(World& world, AssetLibrary& assets, const std::str
             label.erase(0, 1);
     }
     SceneBuildPtr b(new SceneBuild);
-    if (!readTextFile(path, b->text)) {
-        error = label + ": cannot be read";
+    std::string readError;
+    if (!readTextFile(path, b->text, readError)) {
+        error = label + ": " + readError;
         return nullptr;
     }
     b->world = &world;

@@ -18,7 +18,8 @@
 // a path string inside the asset folder; events as
 // [{"target": REF-PATH, "component": "Type", "method": "Name", "arg": value}].
 //
-// Keys are read in file order; a key given twice in one object is an error.
+// Keys are read in file order; a key given twice in one object is an error. A file holds at
+// most kMaxAuthoredFileBytes (AssetLibrary.h); a larger one is refused.
 // Errors name the file and the JSON path ("scenes/Menu.json: /objects/2/components/0/fields/
 // speed: expected float, got string"); a file that fails builds nothing.
 

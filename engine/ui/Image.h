@@ -1,7 +1,8 @@
 #pragma once
-// A picture: a sprite (a path inside the asset folder; empty draws a plain rectangle) tinted by
-// its colour, drawn up to `fillAmount` of its extent. With a border it is a nine-slice panel:
-// the corners keep their size, the edges stretch one way and the middle both.
+// A picture: a sprite (a path inside the asset folder, under the rule of resolveAssetPath; empty
+// draws a plain rectangle, and so does a path that breaks the rule or a picture that is refused)
+// tinted by its colour, drawn up to `fillAmount` of its extent. With a border it is a nine-slice
+// panel: the corners keep their size, the edges stretch one way and the middle both.
 
 #include <array>
 #include <string>

@@ -65,6 +65,41 @@ TEST(AudioClipTest, UnreadableFilesAreErrorsNotCrashes) {
     }
 }
 
+TEST(AudioClipTest, DamagedAndOversizedFilesAreBoundedNotTrusted) {
+    TempDir dir;
+    const int ogg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    writeTone(dir.path("cut.ogg"), ogg, 44100, 2, 3.0);
+    audio_test::damageOgg(dir.path("cut.ogg"), audio_test::OggDamage::Cut);
+    writeTone(dir.path("lost.ogg"), ogg, 44100, 2, 1.0);
+    audio_test::damageOgg(dir.path("lost.ogg"), audio_test::OggDamage::PagesLost);
+    writeTone(dir.path("long.wav"), wav, 8000, 1, engine::AudioClip::kMaxSeconds + 1.0);
+    writeTone(dir.path("choir.wav"), wav, 8000, engine::AudioClip::kMaxFileChannels + 1, 0.01);
+    writeTone(dir.path("fast.wav"), wav, 192000, 1, 0.01);
+
+    // What is there of a cut-off file is played (every page but the last).
+    std::string error;
+    auto cut = engine::AudioClip::loadFile(dir.path("cut.ogg"), error);
+    ASSERT_NE(cut, nullptr) << error;
+    EXPECT_GT(cut->length(), 1.0);
+    EXPECT_LE(cut->length(), 3.0);
+
+    const struct {
+        const char* file;
+        const char* error;
+    } refused[] = {
+        {"lost.ogg", "no readable samples"},
+        {"long.wav", "longer than 10 minutes"},
+        {"choir.wav", "17 channels"},
+        {"fast.wav", "192000 Hz"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(engine::AudioClip::loadFile(dir.path(c.file), error), nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST(AudioClipTest, SavedWavReadsBackTheSameSamples) {
     TempDir dir;
     auto clip = audio_test::toneClip(0.1);
@@ -110,7 +145,9 @@ TEST_F(AudioSceneTest, SceneFieldLoadsTheClipAndPlaysOnAwake) {
 }
 
 TEST_F(AudioSceneTest, AClipThatCannotBeLoadedLeavesItsSourceSilentWithALoggedWarning) {
-    for (const char* clip : {"sounds/broken.wav", "sounds/missing.wav"}) {
+    writeTone(dir.path("sounds/damaged.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.5);
+    audio_test::damageOgg(dir.path("sounds/damaged.ogg"), audio_test::OggDamage::PagesLost);
+    for (const char* clip : {"sounds/broken.wav", "sounds/missing.wav", "sounds/damaged.ogg"}) {
         SCOPED_TRACE(clip);
         writeScene(clip);
         engine::log::Capture capture;

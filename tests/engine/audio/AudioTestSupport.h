@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,28 @@ inline void writeTone(const std::string& path, int format, int sampleRate, int c
     const sf_count_t wrote = sf_writef_float(f, data.data(), frames);
     sf_close(f);
     if (wrote != frames) throw std::runtime_error(std::string("short write to ") + path);
+}
+
+// Damage as found in the field, done to a file written by writeTone: `cut` drops the last
+// bytes (a download or copy cut short), `pagesLost` breaks every Ogg page after the headers so
+// none of the sound can be read. Either way libsndfile can no longer tell the length.
+enum class OggDamage { Cut, PagesLost };
+inline void damageOgg(const std::string& path, OggDamage damage) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (damage == OggDamage::Cut) {
+        bytes.resize(bytes.size() - 1);
+    } else {
+        // The first two pages hold the stream headers; the sound starts on the third.
+        std::size_t page = bytes.find("OggS", 1);
+        page = bytes.find("OggS", page + 1);
+        for (; page != std::string::npos; page = bytes.find("OggS", page + 1))
+            bytes[page] = 'X';
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // A loud mono tone of exactly `seconds` (at 44.1 kHz) held in memory.

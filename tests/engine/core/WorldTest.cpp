@@ -158,6 +158,34 @@ TEST(Instantiate, DetachedCopyIsNotLiveUntilAttached) {
     EXPECT_TRUE(body->isCreated());
 }
 
+TEST(Attach, DetachedRootsJoinInTheOrderAttachedWhateverOrderTheyWereMade) {
+    World world;
+    std::vector<GameObject*> made;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        made.push_back(&world.createDetached(name));
+    // A root that became detached by leaving its parent, not by createDetached.
+    GameObject& lifted = world.createObject("Kid", made[0]);
+    lifted.setParent(nullptr);
+    lifted.setParent(made[1]);
+    lifted.setParent(nullptr);
+    ASSERT_FALSE(lifted.activeInHierarchy());
+
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < world.rootCount(); ++i)
+            out.push_back(world.root(i).name());
+        return out;
+    };
+    world.attach(*made[2]);
+    world.attach(*made[0]);
+    world.attach(lifted);
+    world.destroyImmediate(*made[1]);
+    world.attach(*made[4]);
+    world.attach(*made[3]);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "A", "Kid", "E", "D"}));
+    EXPECT_TRUE(lifted.activeInHierarchy());
+}
+
 TEST(Persistence, UnloadKeepsPersistentRootsAndDestroysTheRest) {
     Journal j;
     World world;
@@ -186,6 +214,25 @@ TEST(Persistence, UnloadKeepsPersistentRootsAndDestroysTheRest) {
     EXPECT_TRUE(music.isActiveAndEnabled());
     world.step(0.02f);
     EXPECT_EQ(j.take(), Lines{});
+}
+
+TEST(Persistence, UnloadDestroysSceneRootsFirstToLastAndKeepsTheOrderOfTheRest) {
+    Journal j;
+    World world;
+    j.mute({Cb::FixedUpdate, Cb::Update, Cb::LateUpdate, Cb::Create, Cb::Enable, Cb::Start,
+            Cb::Disable});
+    for (const char* name : {"S1", "P1", "S2", "S3", "P2", "S4"})
+        recordedObject(world, j, name);
+    world.markPersistent(*world.find("P1"));
+    world.markPersistent(*world.find("P2"));
+    world.step(0.02f);
+    j.take();
+
+    world.unloadSceneObjects();
+    EXPECT_EQ(j.take(), (Lines{"S1.onDestroy", "S2.onDestroy", "S3.onDestroy", "S4.onDestroy"}));
+    ASSERT_EQ(world.rootCount(), 2u);
+    EXPECT_EQ(world.root(0).name(), "P1");
+    EXPECT_EQ(world.root(1).name(), "P2");
 }
 
 // ---------------------------------------------------------------------------------------------

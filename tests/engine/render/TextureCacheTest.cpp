@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include <SDL_image.h>
 
@@ -70,6 +72,84 @@ TEST_F(GlTextureCache, LoadsAPictureOnceAndReportsAMissingOneOnce) {
     engine::log::Capture second;
     EXPECT_EQ(cache.get("missing.png"), nullptr);
     EXPECT_FALSE(second.contains("missing.png"));
+}
+
+// CRC-32 as PNG chunks carry it, so a hand-made file gets past the decoder's own checks.
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32(type + data));
+}
+
+// A well-formed PNG file of a few dozen bytes whose header claims `width` x `height` pixels: a
+// decoder that trusts it sizes its pixels from the claim before reading any data.
+std::string claimingPng(std::uint32_t width, std::uint32_t height) {
+    const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string idat("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9);  // a zlib stream of 0
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
+           pngChunk("IEND", "");
+}
+
+TEST_F(GlTextureCache, PicturesAreJudgedBeforeDecodingAndPathsStayInTheFolder) {
+    const fs::path inner = dir_ / "assets";
+    fs::create_directories(inner / "ui");
+    fs::copy_file(dir_ / "halves.png", inner / "ui/halves.png");
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(inner / name, std::ios::binary) << bytes;
+    };
+    write("huge.png", claimingPng(60000, 60000));
+    write("wide.png", claimingPng(4097, 1));
+    // A 1 x 1 GIF: a format SDL_image reads, but not one the game ships.
+    write("dot.gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                                 "\x21\xf9\x04\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00"
+                                 "\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                                 43));
+    write("dot.png", std::string("GIF89a", 6));  // named as what it is not
+    SDL_Surface* s = IMG_Load((dir_ / "halves.png").c_str());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SaveJPG(s, (inner / "photo.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+
+    engine::TextureCache cache(inner.string());
+    ASSERT_NE(cache.get("ui/halves.png"), nullptr);
+    const engine::Texture* photo = cache.get("photo.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width, 4);
+    EXPECT_EQ(photo->height, 2);
+
+    const std::string outside = (dir_ / "halves.png").string();
+    const struct {
+        std::string path;
+        const char* why;
+    } refused[] = {
+        {"huge.png", "60000 x 60000"},
+        {"wide.png", "4097 x 1"},
+        {"dot.gif", "not a PNG or JPEG"},
+        {"dot.png", "not a PNG or JPEG"},
+        {"../halves.png", "inside the asset folder"},
+        {"ui/../../halves.png", "inside the asset folder"},
+        {outside, "inside the asset folder"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        engine::log::Capture capture;
+        EXPECT_EQ(cache.get(c.path), nullptr);
+        EXPECT_TRUE(capture.contains(c.why, engine::log::Level::Warning)) << capture.text();
+        EXPECT_TRUE(capture.contains(c.path)) << capture.text();
+    }
 }
 
 TEST_F(GlTextureCache, TextCacheKeepsItsBoundAndRendersAgainAfterEviction) {

@@ -116,6 +116,46 @@ TEST(JsonDocTest, RejectsMalformedTextWithItsPlace) {
     }
 }
 
+// {"k0": 0, "k1": 1, ...} with `count` distinct names, then `extra` appended as written.
+std::string objectOf(int count, const std::string& extra = {}) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    return text + extra + "}";
+}
+
+TEST(JsonDocTest, DuplicateKeysAreFoundInSmallAndLargeObjects) {
+    const struct {
+        std::string text;
+        const char* duplicate;  // null: none
+    } cases[] = {
+        {objectOf(3, R"(, "k0": 9)"), "k0"},
+        {objectOf(15, R"(, "k14": 9)"), "k14"},  // on the last name a scan keeps
+        {objectOf(16, R"(, "k0": 9)"), "k0"},
+        {objectOf(17, R"(, "k16": 9)"), "k16"},
+        {objectOf(5000, R"(, "k0": 9)"), "k0"},
+        {objectOf(5000, R"(, "k4999": 9)"), "k4999"},
+        {objectOf(5000, R"(, "\u006b12": 9)"), "k12"},  // the same name spelt with an escape
+        {objectOf(5000), nullptr},
+        // Each object has its own names.
+        {"{\"k0\": " + objectOf(40) + ", \"k1\": " + objectOf(40) + "}", nullptr},
+        {"[" + objectOf(40) + ", " + objectOf(40, R"(, "k39": 0)") + "]", "k39"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        JsonDoc doc;
+        std::string error;
+        if (c.duplicate == nullptr) {
+            EXPECT_TRUE(doc.parse(c.text, error)) << error;
+            continue;
+        }
+        EXPECT_FALSE(doc.parse(c.text, error));
+        EXPECT_NE(error.find("duplicate key \"" + std::string(c.duplicate) + "\""),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST(JsonDocTest, DeepNestingIsRefusedNotACrash) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     JsonDoc doc;

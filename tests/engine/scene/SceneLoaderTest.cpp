@@ -411,6 +411,9 @@ TEST(AssetLibraryTest, ResolveKeepsPathsInsideTheFolder) {
     EXPECT_EQ(assets.scenePath("Menu"), "/data/assets/scenes/Menu.json");
     EXPECT_EQ(assets.prefabPath("props/Bottle"), "/data/assets/prefabs/props/Bottle.json");
     EXPECT_EQ(assets.scenePath("../Menu"), "");
+    // Without a folder the same rule leaves paths relative to the working directory.
+    EXPECT_EQ(engine::resolveAssetPath("", "ui/a.png"), "ui/a.png");
+    EXPECT_EQ(engine::resolveAssetPath("", "../a.png"), "");
 }
 
 }  // namespace
