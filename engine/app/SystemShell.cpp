@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 extern char** environ;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
@@ -289,24 +291,6 @@ private:
         return true;
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool hex4(std::uint32_t& out) {
         if (pos_ + 4 > text_.size()) return fail("unexpected end of input in an escape");
         out = 0;
@@ -398,7 +382,7 @@ private:
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         return fail("unpaired surrogate");
                     }
-                    appendUtf8(buf, cp);
+                    utf8::append(buf, cp);
                     break;
                 }
                 default:

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text field. Tapping it starts editing; typed text replaces its content up to the
 // character limit; onEndEdit runs when editing ends. The label that shows the text, if any, is
-// kept in step. Whatever arrives is made clean first (engine/ui/Utf8.h): malformed UTF-8 is
+// kept in step. Whatever arrives is made clean first (engine/core/Utf8.h): malformed UTF-8 is
 // replaced, controls are dropped, and the limit counts characters as a player sees them.
 
 #include <string>

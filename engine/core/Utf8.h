@@ -29,6 +29,9 @@ struct Decoded {
 // that began it correctly (at least one), so decoding always moves on.
 Decoded decode(std::string_view text, std::size_t at);
 
+// Appends the UTF-8 bytes of `c` (a code point up to U+10FFFF) to `out`.
+void append(std::string& out, char32_t c);
+
 // C0 controls, DEL and the C1 controls.
 bool isControl(char32_t c);
 

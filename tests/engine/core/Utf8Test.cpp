@@ -1,7 +1,7 @@
 // Text from the keyboard, a paste or the store is made clean before a field keeps it, and
 // characters are counted as a player sees them.
 
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
