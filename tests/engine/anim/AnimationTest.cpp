@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -137,22 +138,18 @@ TEST_F(AnimationTest, DeactivationStopsTheClip) {
 }
 
 TEST(AnimationSceneTest, AuthoredClipsLoadAndTheDefaultPlays) {
-    char pattern[] = "/tmp/br-anim-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path root = pattern;
-    std::filesystem::create_directories(root / "anims");
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "anims/reload.json")
-        << R"({"tracks": [{"path": "Mag", "position": [{"time": 0, "value": [0, 0, 0]},
-                                                        {"time": 0.8, "value": [0, -1, 0]}]}]})";
-    std::ofstream(root / "scenes/Range.json") << R"({"objects": [{"name": "Gun",
+    const test_support::TempDir root;
+    root.write("anims/reload.json",
+               R"({"tracks": [{"path": "Mag", "position": [{"time": 0, "value": [0, 0, 0]},
+                                                        {"time": 0.8, "value": [0, -1, 0]}]}]})");
+    root.write("scenes/Range.json", R"({"objects": [{"name": "Gun",
         "components": [{"type": "Animation", "fields": {"clips": ["anims/reload.json"],
                                                          "defaultClip": "reload"}}],
-        "children": [{"name": "Mag"}]}]})";
+        "children": [{"name": "Mag"}]}]})");
     {
         engine::registerAnimationComponents();
         engine::World world;
-        auto& scenes = engine::SceneManager::install(world, root.string());
+        auto& scenes = engine::SceneManager::install(world, root.path());
         scenes.setBuildList({"Range"});
         ASSERT_TRUE(scenes.loadNow("Range"));
         auto* anim = world.find("Gun")->getComponent<Animation>();
@@ -163,7 +160,6 @@ TEST(AnimationSceneTest, AuthoredClipsLoadAndTheDefaultPlays) {
             world.step(kFrame);
         EXPECT_NEAR(world.find("Gun/Mag")->transform().localPosition().y, -0.5f, 1e-3f);
     }
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

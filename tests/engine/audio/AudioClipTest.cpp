@@ -36,9 +36,9 @@ TEST(AudioClipTest, DecodesWavAndOggFiles) {
     TempDir dir;
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
-        writeTone(dir.path(c.file), c.format, c.rate, c.channels, c.seconds);
+        writeTone(dir.newFile(c.file), c.format, c.rate, c.channels, c.seconds);
         std::string error;
-        auto clip = engine::AudioClip::loadFile(dir.path(c.file), error);
+        auto clip = engine::AudioClip::loadFile(dir.newFile(c.file), error);
         ASSERT_NE(clip, nullptr) << error;
         EXPECT_EQ(clip->channels(), c.expectChannels);
         EXPECT_EQ(clip->sampleRate(), c.rate);
@@ -54,13 +54,13 @@ TEST(AudioClipTest, DecodesWavAndOggFiles) {
 
 TEST(AudioClipTest, UnreadableFilesAreErrorsNotCrashes) {
     TempDir dir;
-    std::ofstream(dir.path("garbage.wav")) << "this is not a sound file at all, just some words";
-    std::ofstream(dir.path("empty.ogg"));
-    writeTone(dir.path("silence.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.0);
+    std::ofstream(dir.newFile("garbage.wav")) << "this is not a sound file at all, just some words";
+    std::ofstream(dir.newFile("empty.ogg"));
+    writeTone(dir.newFile("silence.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.0);
     for (const char* file : {"garbage.wav", "empty.ogg", "silence.wav", "missing.wav"}) {
         SCOPED_TRACE(file);
         std::string error;
-        EXPECT_EQ(engine::AudioClip::loadFile(dir.path(file), error), nullptr);
+        EXPECT_EQ(engine::AudioClip::loadFile(dir.newFile(file), error), nullptr);
         EXPECT_FALSE(error.empty());
     }
 }
@@ -69,17 +69,17 @@ TEST(AudioClipTest, DamagedAndOversizedFilesAreBoundedNotTrusted) {
     TempDir dir;
     const int ogg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    writeTone(dir.path("cut.ogg"), ogg, 44100, 2, 3.0);
-    audio_test::damageOgg(dir.path("cut.ogg"), audio_test::OggDamage::Cut);
-    writeTone(dir.path("lost.ogg"), ogg, 44100, 2, 1.0);
-    audio_test::damageOgg(dir.path("lost.ogg"), audio_test::OggDamage::PagesLost);
-    writeTone(dir.path("long.wav"), wav, 8000, 1, engine::AudioClip::kMaxSeconds + 1.0);
-    writeTone(dir.path("choir.wav"), wav, 8000, engine::AudioClip::kMaxFileChannels + 1, 0.01);
-    writeTone(dir.path("fast.wav"), wav, 192000, 1, 0.01);
+    writeTone(dir.newFile("cut.ogg"), ogg, 44100, 2, 3.0);
+    audio_test::damageOgg(dir.newFile("cut.ogg"), audio_test::OggDamage::Cut);
+    writeTone(dir.newFile("lost.ogg"), ogg, 44100, 2, 1.0);
+    audio_test::damageOgg(dir.newFile("lost.ogg"), audio_test::OggDamage::PagesLost);
+    writeTone(dir.newFile("long.wav"), wav, 8000, 1, engine::AudioClip::kMaxSeconds + 1.0);
+    writeTone(dir.newFile("choir.wav"), wav, 8000, engine::AudioClip::kMaxFileChannels + 1, 0.01);
+    writeTone(dir.newFile("fast.wav"), wav, 192000, 1, 0.01);
 
     // What is there of a cut-off file is played (every page but the last).
     std::string error;
-    auto cut = engine::AudioClip::loadFile(dir.path("cut.ogg"), error);
+    auto cut = engine::AudioClip::loadFile(dir.newFile("cut.ogg"), error);
     ASSERT_NE(cut, nullptr) << error;
     EXPECT_GT(cut->length(), 1.0);
     EXPECT_LE(cut->length(), 3.0);
@@ -95,7 +95,7 @@ TEST(AudioClipTest, DamagedAndOversizedFilesAreBoundedNotTrusted) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(engine::AudioClip::loadFile(dir.path(c.file), error), nullptr);
+        EXPECT_EQ(engine::AudioClip::loadFile(dir.newFile(c.file), error), nullptr);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
@@ -104,8 +104,8 @@ TEST(AudioClipTest, SavedWavReadsBackTheSameSamples) {
     TempDir dir;
     auto clip = audio_test::toneClip(0.1);
     std::string error;
-    ASSERT_TRUE(clip->saveWav(dir.path("out.wav"), error)) << error;
-    auto back = engine::AudioClip::loadFile(dir.path("out.wav"), error);
+    ASSERT_TRUE(clip->saveWav(dir.newFile("out.wav"), error)) << error;
+    auto back = engine::AudioClip::loadFile(dir.newFile("out.wav"), error);
     ASSERT_NE(back, nullptr) << error;
     EXPECT_EQ(back->samples(), clip->samples());
     EXPECT_EQ(back->sampleRate(), clip->sampleRate());
@@ -117,18 +117,18 @@ protected:
         engine::registerAudioComponents();
         engine::Audio::install(world, engine::AudioBackend::Silent);
         scenes.setBuildList({"Shots"});
-        writeTone(dir.path("sounds/shot.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2);
-        std::ofstream(dir.path("sounds/broken.wav")) << "RIFF but nothing after it";
+        writeTone(dir.newFile("sounds/shot.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2);
+        std::ofstream(dir.newFile("sounds/broken.wav")) << "RIFF but nothing after it";
     }
     void writeScene(const std::string& clip) {
-        std::ofstream(dir.path("scenes/Shots.json")) << R"({"objects": [{"name": "Gun",
+        std::ofstream(dir.newFile("scenes/Shots.json")) << R"({"objects": [{"name": "Gun",
             "components": [{"type": "AudioSource", "fields": {"clip": ")"
-                                                     << clip << R"(", "volume": 0.5}}]}]})";
+                                                        << clip << R"(", "volume": 0.5}}]}]})";
     }
 
     TempDir dir;
     engine::World world;
-    engine::SceneManager& scenes = engine::SceneManager::install(world, dir.root());
+    engine::SceneManager& scenes = engine::SceneManager::install(world, dir.path());
 };
 
 TEST_F(AudioSceneTest, SceneFieldLoadsTheClipAndPlaysOnAwake) {
@@ -145,8 +145,8 @@ TEST_F(AudioSceneTest, SceneFieldLoadsTheClipAndPlaysOnAwake) {
 }
 
 TEST_F(AudioSceneTest, AClipThatCannotBeLoadedLeavesItsSourceSilentWithALoggedWarning) {
-    writeTone(dir.path("sounds/damaged.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.5);
-    audio_test::damageOgg(dir.path("sounds/damaged.ogg"), audio_test::OggDamage::PagesLost);
+    writeTone(dir.newFile("sounds/damaged.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.5);
+    audio_test::damageOgg(dir.newFile("sounds/damaged.ogg"), audio_test::OggDamage::PagesLost);
     for (const char* clip : {"sounds/broken.wav", "sounds/missing.wav", "sounds/damaged.ogg"}) {
         SCOPED_TRACE(clip);
         writeScene(clip);

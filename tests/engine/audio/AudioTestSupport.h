@@ -18,33 +18,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Trace.h"
+#include "tests/support/TempDir.h"
 
 namespace audio_test {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/br-audio-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& root() const { return root_; }
-    std::string path(const std::string& relative) const {
-        const std::filesystem::path p = std::filesystem::path(root_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        return p.string();
-    }
-
-private:
-    std::string root_;
-};
+using test_support::TempDir;
 
 // A 440 Hz tone at half scale in every channel, written in `format` (SF_FORMAT_*). Throws when
 // libsndfile cannot write it, so a broken fixture is never mistaken for a loader fault.

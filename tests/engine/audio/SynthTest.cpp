@@ -40,13 +40,13 @@ TEST(SynthTest, MusicLoopsEndWhereTheyStart) {
 TEST(SynthTest, WritesEverySoundAsAWavFile) {
     audio_test::TempDir dir;
     std::string error;
-    ASSERT_TRUE(engine::writeSynthSounds(dir.root(), error)) << error;
+    ASSERT_TRUE(engine::writeSynthSounds(dir.path(), error)) << error;
     for (int i = 0; i < static_cast<int>(SynthSound::Count); ++i) {
         const std::string name(engine::synthSoundName(static_cast<SynthSound>(i)));
-        EXPECT_NE(engine::AudioClip::loadFile(dir.root() + "/" + name + ".wav", error), nullptr)
+        EXPECT_NE(engine::AudioClip::loadFile(dir.path() + "/" + name + ".wav", error), nullptr)
             << name << ": " << error;
     }
-    EXPECT_FALSE(engine::writeSynthSounds(dir.root() + "/missing/folder", error));
+    EXPECT_FALSE(engine::writeSynthSounds(dir.path() + "/missing/folder", error));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/Display.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ TEST(GlWindow, ReadsPixelsTopRowFirstAndSavesThemAsPng) {
     EXPECT_EQ(at(0, 0)[0], 0);
     EXPECT_EQ(at(size.x - 1, size.y - 1)[0], 255) << "bottom right is red";
 
-    char pattern[] = "/tmp/br-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test_support::TempDir temp;
+    const std::string& dir = temp.path();
     std::string error;
     ASSERT_TRUE(window->saveScreenshot(dir + "/shot.png", error)) << error;
     SDL_Surface* loaded = IMG_Load((dir + "/shot.png").c_str());
@@ -86,7 +86,6 @@ TEST(GlWindow, ReadsPixelsTopRowFirstAndSavesThemAsPng) {
 
     EXPECT_FALSE(window->saveScreenshot(dir + "/no/such/dir/shot.png", error));
     EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

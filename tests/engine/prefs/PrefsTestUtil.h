@@ -24,35 +24,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Trace.h"
+#include "tests/support/TempDir.h"
 
 namespace prefs_test {
 
-// A fresh folder under /tmp (mkdtemp), removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/br-prefs-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        // Give back write permission a test took away, so everything can be removed.
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec)) chmod(it->path().c_str(), 0700);
-        }
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

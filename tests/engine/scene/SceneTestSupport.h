@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/TempDir.h"
 
 namespace scene_test {
 
@@ -35,38 +36,16 @@ struct engine::EnumTraits<scene_test::TestMode> {
 
 namespace scene_test {
 
-// A fresh folder under /tmp laid out like the asset folder, removed with everything in it.
-class TempAssets {
+// A fresh folder laid out like the asset folder, removed with everything in it.
+class TempAssets : public test_support::TempDir {
 public:
-    TempAssets() {
-        char pattern[] = "/tmp/br-scene-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    const std::string& root() const { return root_; }
-
-    void write(std::string_view relative, std::string_view text) const {
-        const std::filesystem::path path = std::filesystem::path(root_) / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    const std::string& root() const { return path(); }
     void scene(std::string_view name, std::string_view text) const {
         write("scenes/" + std::string(name) + ".json", text);
     }
     void prefab(std::string_view name, std::string_view text) const {
         write("prefabs/" + std::string(name) + ".json", text);
     }
-
-private:
-    std::string root_;
 };
 
 // What the lifecycle components saw, in order ("create:Name", "start:Name", ...).
