@@ -32,6 +32,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/RunValues.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
@@ -231,6 +232,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     registerAllComponents();
+    // A run starts as a fresh start would, even the second one in a process (the tests').
+    game::resetRunValues();
 
     // Services are destroyed in reverse order after the objects, so the scenes' components can
     // still save preferences while they are torn down.

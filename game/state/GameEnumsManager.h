@@ -19,8 +19,11 @@ public:
     static constexpr std::string_view kDefaultPlayerName = "YOU";
 
     // Hand-offs for the run, never stored.
-    static inline int currentLevelNumber = 1;              // 1-based level being played
-    static inline std::string _SceneToLoad = "MenuScene";  // target of "Loading_New"
+    static inline int currentLevelNumber = 1;  // 1-based level being played
+    // What "Loading_New" loads. The fresh value names no scene of the build, so the loading
+    // screen opened without a target stays where it is.
+    static constexpr std::string_view kNoSceneToLoad = "MenuScene";
+    static inline std::string _SceneToLoad{kNoSceneToLoad};
 
     // "coins": the main flow's coin total.
     static int TotalCoins();

@@ -25,11 +25,12 @@ public:
     static std::string defaultStars() { return std::string(kStarLevels, '0'); }
 
     // Hand-offs for the run, never stored.
-    static inline std::string LoadScene = "Load_Scene";  // target of "LoadingScene"
-    static inline int my_levelSelected = 0;              // 1-based
-    static inline int my_gunSelected = 0;                // 1-based
-    static inline bool From_Timer = false;               // the last lost level ran out of time
-    static inline bool Is_ShowGuns = false;              // open the alternate menu on its play page
+    static constexpr std::string_view kNoLoadScene = "Load_Scene";  // names no scene
+    static inline std::string LoadScene{kNoLoadScene};              // target of "LoadingScene"
+    static inline int my_levelSelected = 0;                         // 1-based
+    static inline int my_gunSelected = 0;                           // 1-based
+    static inline bool From_Timer = false;   // the last lost level ran out of time
+    static inline bool Is_ShowGuns = false;  // open the alternate menu on its play page
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
+#include "game/RunValues.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
@@ -52,7 +53,7 @@ struct ShippedLevel : testing::Test {
         bot = &AutoplayBot::install(world);
         world.random().seed(7);
     }
-    ~ShippedLevel() override { game::GameEnumsManager::currentLevelNumber = 1; }
+    ~ShippedLevel() override { game::resetRunValues(); }
 
     void load(int level) {
         game::GameEnumsManager::currentLevelNumber = level;

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimerScript.h"
 #include "game/state/GameEnumsManager.h"
@@ -40,7 +41,7 @@ struct CardScreen : testing::Test {
         EXPECT_NE(prefab, nullptr) << error;
         if (prefab != nullptr) panel = &world.instantiate(*prefab);
     }
-    ~CardScreen() override { game::GameEnumsManager::currentLevelNumber = 1; }
+    ~CardScreen() override { game::resetRunValues(); }
 
     DoctorScript& cards() { return *panel->getComponent<DoctorScript>(); }
     // Shown when the level is over.

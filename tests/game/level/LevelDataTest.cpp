@@ -33,7 +33,6 @@ TEST(ShippedLevels, EveryLevelHasItsDataAndCanBeWon) {
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
     engine::SceneManager& scenes = engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
-    game::GameEnumsManager::currentLevelNumber = 1;
     ASSERT_TRUE(scenes.loadBuildList());
     ASSERT_TRUE(scenes.loadNow("GamePlay"));
     const game::GameManager* level = game::GameManager::Instance.get();

@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/level/GameManager.h"
 #include "game/level/Prelf.h"
 #include "game/level/TimerScript.h"
@@ -79,22 +80,11 @@ struct LevelScene : testing::Test {
         }
         scenes.setBuildList({"LevelFail_New", "LevelComplete_New", "LevelSelection_New",
                              "Loading_New", "LoadingScene"});
-        game::GameEnumsManager::currentLevelNumber = 1;
-        game::UpgradeManager::carIndex = 0;
-        game::StaticVariables::From_Timer = false;
         gun = &world.createDetached("Gun").addComponent<game::genericShooter>();
         gun->currentammo = 5;
         game::genericShooter::Instance = gun;
     }
-    ~LevelScene() override {
-        game::GameEnumsManager::currentLevelNumber = 1;
-        game::GameEnumsManager::_SceneToLoad = "MenuScene";
-        game::UpgradeManager::carIndex = 0;
-        game::StaticVariables::From_Timer = false;
-        game::StaticVariables::Is_ShowGuns = false;
-        game::StaticVariables::LoadScene = "Load_Scene";
-        game::GameManager::timeLeftAtEnd = 0.0f;
-    }
+    ~LevelScene() override { game::resetRunValues(); }
 
     engine::GameObject& object(const char* name, engine::GameObject* parent = nullptr) {
         return world.createObject(name, parent);

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/level/GameManager.h"
 #include "game/state/StaticVariables.h"
 
@@ -47,8 +48,7 @@ struct Clock : testing::Test {
     engine::Text& label = world.createObject("Label").addComponent<engine::Text>();
     TimerScript* clock = nullptr;
 
-    Clock() { game::StaticVariables::From_Timer = false; }
-    ~Clock() override { game::StaticVariables::From_Timer = false; }
+    ~Clock() override { game::resetRunValues(); }
 
     TimerScript& make(Type type, float seconds, Format format = Format::MM_SS) {
         engine::GameObject& o = world.createObject("Clock");

@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/level/DoctorScript.h"
 #include "game/level/GameManager.h"
 #include "game/remote/ORVENConfigs.h"
@@ -69,13 +70,8 @@ struct Screen {
         configs = &host.addComponent<game::ORVENConfigs>();
         configs->levelNumber = kNoPageAction;
     }
-    ~Screen() {
-        GameEnumsManager::currentLevelNumber = 1;
-        GameManager::timeLimitAtEnd = 0;
-        GameManager::timeLeftAtEnd = 0.0f;
-        game::LevelFailManager::lfCount = 0;
-        LevelCompleteManager::fromLevelComplete = false;
-    }
+    // Table tests open one screen per case within a test.
+    ~Screen() { game::resetRunValues(); }
 
     // Opens the screen after `level`, played against a limit of `limit` s with `left` s to spare,
     // and runs its first frame.
@@ -227,12 +223,21 @@ TEST(LevelCompleteTable, HalfTheLimitInTheSecondsTheClockShowedIsTheLineForThree
     };
     // The clock rounds up: 19.9 s left reads "00:20", 14.5 s of 30 reads "00:15".
     const Case cases[] = {
-        {40, 20.0f, 3}, {40, 19.9f, 3},  {40, 19.0f, 2}, {40, 18.9f, 2}, {41, 20.0f, 3},
-        {41, 19.5f, 3}, {41, 19.0f, 2},                                   // 41 / 2 is still 20
-        {30, 14.5f, 3}, {30, 14.01f, 3}, {30, 14.0f, 2}, {90, 50.0f, 3},  // whole seconds, not the
-                                                                          // seconds within the
-                                                                          // minute
-        {90, 44.0f, 2}, {30, 0.0f, 2},
+        {40, 20.0f, 3},
+        {40, 19.9f, 3},
+        {40, 19.0f, 2},
+        {40, 18.9f, 2},
+        {41, 20.0f, 3},
+        {41, 19.5f, 3},
+        {41, 19.0f, 2},  // 41 / 2 is still 20
+        {30, 14.5f, 3},
+        {30, 14.01f, 3},
+        {30, 14.0f, 2},
+        {90, 50.0f, 3},  // whole seconds, not the
+                         // seconds within the
+                         // minute
+        {90, 44.0f, 2},
+        {30, 0.0f, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelComplete_Tween::rating(c.limit, c.left), c.stars)

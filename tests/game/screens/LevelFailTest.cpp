@@ -22,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/screens/LevelCompleteManager.h"
@@ -52,14 +53,6 @@ struct FailScreen : testing::Test {
         app::registerAllComponents();
         engine::Tweens::install(world);
         screens_test::stubScreenExits(stubs, scenes);
-        LevelFailManager::lfCount = 0;
-        game::StaticVariables::From_Timer = false;
-        game::LevelCompleteManager::fromLevelComplete = false;
-    }
-    ~FailScreen() override {
-        LevelFailManager::lfCount = 0;
-        game::StaticVariables::From_Timer = false;
-        game::LevelCompleteManager::fromLevelComplete = false;
     }
 
     // Opens the shipped scene over whatever the world holds, and runs its first frame.

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "game/RunValues.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/screens/LevelCompleteManager.h"
@@ -58,7 +59,7 @@ struct MainMenu : testing::Test {
         // RunActions records its level, so a value it never reports shows it has not run.
         configs->levelNumber = kNoPageActionYet;
     }
-    ~MainMenu() override { game::LevelCompleteManager::fromLevelComplete = false; }
+    ~MainMenu() override { game::resetRunValues(); }
 
     game::ORVENMoreGames& addMoreGames() {
         engine::GameObject& o = world.createObject("ORVENMoreGames");

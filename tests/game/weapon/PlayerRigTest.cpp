@@ -20,9 +20,7 @@ using game::GameManager;
 struct ShippedRig : weapon_test::WeaponWorld {
     engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
 
-    ShippedRig() {
-        app::registerAllComponents();
-    }
+    ShippedRig() { app::registerAllComponents(); }
 
     engine::GameObject& spawn(const std::string& prefab, glm::vec3 at) {
         std::string error;

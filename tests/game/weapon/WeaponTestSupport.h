@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
+#include "game/RunValues.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/weapon/CameraControllesAssaults.h"
@@ -53,17 +54,9 @@ struct WeaponWorld {
         game::GameManager::Instance = &level;
         level.Check_GameState = game::GameManager::GameStates::InGame;
         game::GameManager::Bullets_Present = 3;
-        game::GameManager::Gun_Present = 0;
-        game::GameEnumsManager::currentLevelNumber = 1;
     }
-    ~WeaponWorld() {
-        // The statics outlive the world; the next test must not see this one's values.
-        game::GameManager::Bullets_Present = 0;
-        game::GameManager::Gun_Present = 0;
-        game::GameEnumsManager::currentLevelNumber = 1;
-        game::CameraControllesAssaults::_targetFieldOfView =
-            game::CameraControllesAssaults::kNormalFieldOfView;
-    }
+    // The statics outlive the world; a table test's next case must not see this one's.
+    ~WeaponWorld() { game::resetRunValues(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
