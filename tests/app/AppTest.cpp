@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/log/Trace.h"
 #include "tests/support/Display.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceEvents.h"
 
 namespace {
 
@@ -202,19 +202,14 @@ TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
 }
 
-std::vector<nlohmann::json> traceOf(const TempDir& dir, const std::string& name) {
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(dir.read(name));
-    std::string line;
-    while (std::getline(lines, line)) {
-        SCOPED_TRACE(line);
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded());
-        EXPECT_TRUE(j.is_object());
-        if (!j.is_object()) continue;
-        EXPECT_TRUE(j.contains("event") && j["event"].is_string());
-        EXPECT_TRUE(j.contains("frame") && j["frame"].is_number_integer());
-        events.push_back(j);
+// The events of a run's trace file, each checked to be an object with its event and frame.
+std::vector<test_support::TraceEvent> traceOf(const TempDir& dir, const std::string& name) {
+    std::vector<test_support::TraceEvent> events = test_support::readTraceFile(dir.file(name));
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.line());
+        EXPECT_TRUE(e.valid());
+        EXPECT_FALSE(e.event().empty());
+        EXPECT_TRUE(e.isInteger("frame"));
     }
     return events;
 }
@@ -234,22 +229,23 @@ TEST_F(AppTest, TheTraceHasOneJsonObjectPerLineForScenesButtonsAndPrefs) {
         std::vector<std::string> story;
         std::int64_t lastFrame = 0;
         for (const auto& e : events) {
-            EXPECT_GE(e["frame"].get<std::int64_t>(), lastFrame) << e.dump();
-            lastFrame = e["frame"].get<std::int64_t>();
-            const std::string event = e["event"];
-            if (event == "scene") story.push_back("scene " + e["name"].get<std::string>());
-            if (event == "button") story.push_back("button " + e["name"].get<std::string>());
+            EXPECT_GE(e.integer("frame"), lastFrame) << e.line();
+            lastFrame = e.integer("frame");
+            const std::string event(e.event());
+            if (event == "scene") story.push_back("scene " + std::string(e.text("name")));
+            if (event == "button") story.push_back("button " + std::string(e.text("name")));
             if (event == "pref") {
-                story.push_back("pref " + e["key"].get<std::string>() + " " +
-                                e["type"].get<std::string>() + " " + e["value"].dump());
+                story.push_back("pref " + std::string(e.text("key")) + " " +
+                                std::string(e.text("type")) + " " + e.written("value"));
             }
         }
         EXPECT_EQ(story, (std::vector<std::string>{"scene TestScene", "button Increment",
                                                    "pref testTaps int 1", "button LoadScene",
                                                    "scene TestScene2"}));
         ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.front()["event"], "scene");
-        EXPECT_EQ(events.front()["frame"], 0) << "the first scene loads before the first frame";
+        EXPECT_EQ(events.front().event(), "scene");
+        EXPECT_EQ(events.front().integer("frame"), 0)
+            << "the first scene loads before the first frame";
     }
 }
 

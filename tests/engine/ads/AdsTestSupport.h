@@ -8,11 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ads/Ads.h"
 #include "engine/core/World.h"
-#include "engine/log/Trace.h"
+#include "tests/support/TraceEvents.h"
 
 namespace ads_test {
 
@@ -44,27 +42,18 @@ struct Answers {
     }
 };
 
-// The "advert" events emitted while it lives, as parsed JSON objects without the frame.
+// The "advert" events emitted while it lives, each as its fields ("action=\"request\" id=1").
 class AdvertTrace {
 public:
-    AdvertTrace() {
-        sink_ = engine::trace::addSink([this](std::string_view line) {
-            auto j = nlohmann::json::parse(line);
-            if (j["event"] != "advert") return;
-            j.erase("event");
-            j.erase("frame");
-            events_.push_back(std::move(j));
-        });
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        for (const test_support::TraceEvent& e : events_.take())
+            out.push_back(e.fields());
+        return out;
     }
-    ~AdvertTrace() { engine::trace::removeSink(sink_); }
-    AdvertTrace(const AdvertTrace&) = delete;
-    AdvertTrace& operator=(const AdvertTrace&) = delete;
-
-    std::vector<nlohmann::json> take() { return std::exchange(events_, {}); }
 
 private:
-    int sink_;
-    std::vector<nlohmann::json> events_;
+    test_support::TraceEvents events_{"advert"};
 };
 
 }  // namespace ads_test

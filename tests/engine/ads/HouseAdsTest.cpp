@@ -26,7 +26,6 @@ using engine::HouseAds;
 using engine::RewardedAnswer;
 using engine::World;
 using Lines = std::vector<std::string>;
-using Json = nlohmann::json;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -224,13 +223,14 @@ TEST_F(HouseAdsTest, TracesRequestsAnswersInitializeAndConsent) {
     ads.showRewardedVideo([](bool) {});
     ads.showInterstitial();
     frames(1);
-    const std::vector<Json> expected = {
-        {{"action", "initialize"}},
-        {{"action", "consent"}, {"granted", false}},
-        {{"action", "request"}, {"kind", "rewarded"}, {"id", 1}},
-        {{"action", "request"}, {"kind", "interstitial"}, {"id", 2}},
-        {{"action", "answer"}, {"kind", "rewarded"}, {"id", 1}, {"completed", false}},
-        {{"action", "answer"}, {"kind", "interstitial"}, {"id", 2}},
+    // Fields in the order the trace writes them (by name).
+    const std::vector<std::string> expected = {
+        R"(action="initialize")",
+        R"(action="consent" granted=false)",
+        R"(action="request" id=1 kind="rewarded")",
+        R"(action="request" id=2 kind="interstitial")",
+        R"(action="answer" completed=false id=1 kind="rewarded")",
+        R"(action="answer" id=2 kind="interstitial")",
     };
     EXPECT_EQ(trace.take(), expected);
 }

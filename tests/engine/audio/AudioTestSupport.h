@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Trace.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceEvents.h"
 
 namespace audio_test {
 
@@ -83,26 +82,18 @@ inline std::shared_ptr<const engine::AudioClip> toneClip(double seconds,
 // The "sound" trace events emitted while it lives.
 class SoundTrace {
 public:
-    SoundTrace() {
-        sink_ = engine::trace::addSink([this](std::string_view line) {
-            auto j = nlohmann::json::parse(line);
-            if (j["event"] == "sound") {
-                events_.push_back(j["action"].get<std::string>() + " " +
-                                  j["clip"].get<std::string>() + " " +
-                                  j["object"].get<std::string>());
-            }
-        });
-    }
-    ~SoundTrace() { engine::trace::removeSink(sink_); }
-    SoundTrace(const SoundTrace&) = delete;
-    SoundTrace& operator=(const SoundTrace&) = delete;
-
     // "started clip object" lines since the last take.
-    std::vector<std::string> take() { return std::exchange(events_, {}); }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        for (const test_support::TraceEvent& e : events_.take()) {
+            out.push_back(std::string(e.text("action")) + " " + std::string(e.text("clip")) + " " +
+                          std::string(e.text("object")));
+        }
+        return out;
+    }
 
 private:
-    int sink_;
-    std::vector<std::string> events_;
+    test_support::TraceEvents events_{"sound"};
 };
 
 }  // namespace audio_test

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "PrefsTestUtil.h"
 #include "engine/log/Trace.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "tests/support/TraceEvents.h"
 
 namespace {
 
@@ -166,34 +166,32 @@ TYPED_TEST(PrefsContract, AnyBytesInKeysAndValues) {
 }
 
 TYPED_TEST(PrefsContract, EverySetAndDeleteIsTraced) {
-    std::vector<nlohmann::json> events;
-    const int sink = engine::trace::addSink(
-        [&](std::string_view line) { events.push_back(nlohmann::json::parse(line)); });
+    test_support::TraceEvents trace;
     Prefs& p = *this->prefs_;
     p.setInt("levels", 4);
     p.setFloat("volume", 0.5f);
     p.setString("name", "Ann \"Ace\"");
     p.getInt("levels");  // reads are not traced
     p.deleteKey("levels");
-    engine::trace::removeSink(sink);
+    const std::vector<test_support::TraceEvent> events = trace.take();
 
     ASSERT_EQ(events.size(), 4u);
     // Only a store with a file has anything on disk to report.
     const bool onDisk = std::is_same_v<TypeParam, SqliteBackend>;
     for (const auto& e : events) {
-        EXPECT_EQ(e["event"], "pref");
-        EXPECT_EQ(e["saved"], onDisk);
+        EXPECT_EQ(e.event(), "pref");
+        EXPECT_EQ(e.flag("saved"), onDisk);
     }
-    EXPECT_EQ(events[0]["key"], "levels");
-    EXPECT_EQ(events[0]["type"], "int");
-    EXPECT_EQ(events[0]["value"], 4);
-    EXPECT_EQ(events[1]["type"], "float");
-    EXPECT_EQ(events[1]["value"], 0.5);
-    EXPECT_EQ(events[2]["type"], "string");
-    EXPECT_EQ(events[2]["value"], "Ann \"Ace\"");
-    EXPECT_EQ(events[3]["key"], "levels");
-    EXPECT_EQ(events[3]["type"], "deleted");
-    EXPECT_FALSE(events[3].contains("value"));
+    EXPECT_EQ(events[0].text("key"), "levels");
+    EXPECT_EQ(events[0].text("type"), "int");
+    EXPECT_EQ(events[0].written("value"), "4");
+    EXPECT_EQ(events[1].text("type"), "float");
+    EXPECT_EQ(events[1].written("value"), "0.5");
+    EXPECT_EQ(events[2].text("type"), "string");
+    EXPECT_EQ(events[2].text("value"), "Ann \"Ace\"");
+    EXPECT_EQ(events[3].text("key"), "levels");
+    EXPECT_EQ(events[3].text("type"), "deleted");
+    EXPECT_FALSE(events[3].has("value"));
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/log/Trace.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceEvents.h"
 
 namespace prefs_test {
 
@@ -102,24 +102,19 @@ inline int inChild(const std::function<int()>& body) {
 // The "pref" trace events emitted while the object lives, as "key=value saved|unsaved".
 class PrefEvents {
 public:
-    PrefEvents()
-        : sink_(engine::trace::addSink([this](std::string_view line) {
-              const auto e = nlohmann::json::parse(line);
-              if (e["event"] != "pref") return;
-              const std::string value = e.contains("value") ? e["value"].dump() : "deleted";
-              lines_.push_back(e["key"].get<std::string>() + "=" + value + " " +
-                               (e["saved"].get<bool>() ? "saved" : "unsaved"));
-          })) {}
-    ~PrefEvents() { engine::trace::removeSink(sink_); }
-    PrefEvents(const PrefEvents&) = delete;
-    PrefEvents& operator=(const PrefEvents&) = delete;
-
     // The events so far, forgotten once taken.
-    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        for (const test_support::TraceEvent& e : events_.take()) {
+            const std::string value = e.has("value") ? e.written("value") : "deleted";
+            out.push_back(std::string(e.text("key")) + "=" + value + " " +
+                          (e.flag("saved") ? "saved" : "unsaved"));
+        }
+        return out;
+    }
 
 private:
-    int sink_;
-    std::vector<std::string> lines_;
+    test_support::TraceEvents events_{"pref"};
 };
 
 // A raw connection that holds SQLite's write lock on the store until it goes.
