@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/JsonDoc.h"
 
 namespace engine {
 namespace {
@@ -128,7 +127,7 @@ void AnimationClip::sample(GameObject& root, float time) const {
 
 namespace {
 
-using nlohmann::json;
+using engine::Json;
 
 class ClipReader {
 public:
@@ -139,47 +138,47 @@ public:
         return false;
     }
 
-    bool number(const json& v, const std::string& where, float& out) {
-        if (!v.is_number()) return fail(where, "expected a number");
-        out = v.get<float>();
+    bool number(Json v, const std::string& where, float& out) {
+        if (!v || !v.isNumber()) return fail(where, "expected a number");
+        out = static_cast<float>(v.asNumber());
         return true;
     }
 
     // [x, y, z] or [x, y, z, w].
-    bool vector(const json& v, const std::string& where, std::size_t n, float* out) {
-        if (!v.is_array() || v.size() != n) {
+    bool vector(Json v, const std::string& where, std::size_t n, float* out) {
+        if (!v || !v.isArray() || v.size() != n) {
             return fail(where, "expected an array of " + std::to_string(n) + " numbers");
         }
         for (std::size_t i = 0; i < n; ++i) {
-            if (!number(v[i], where + "/" + std::to_string(i), out[i])) return false;
+            if (!number(v.at(i), where + "/" + std::to_string(i), out[i])) return false;
         }
         return true;
     }
 
     template <class Add>
-    bool keys(const json& list, const std::string& where, std::size_t n, Add add) {
-        if (!list.is_array()) return fail(where, "expected an array of keys");
+    bool keys(Json list, const std::string& where, std::size_t n, Add add) {
+        if (!list.isArray()) return fail(where, "expected an array of keys");
         float previous = -1.0f;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = where + "/" + std::to_string(i);
-            const json& k = list[i];
-            if (!k.is_object() || !k.contains("time") || !k.contains("value")) {
+            const Json k = list.at(i);
+            if (!k.isObject() || !k.find("time") || !k.find("value")) {
                 return fail(at, "a key needs \"time\" and \"value\"");
             }
             float time = 0.0f;
             float v[4] = {0, 0, 0, 0};
-            if (!number(k["time"], at + "/time", time)) return false;
+            if (!number(k.find("time"), at + "/time", time)) return false;
             if (time < 0.0f) return fail(at + "/time", "key times cannot be negative");
             if (time <= previous) return fail(at + "/time", "key times must increase");
             previous = time;
-            if (!vector(k["value"], at + "/value", n, v)) return false;
+            if (!vector(k.find("value"), at + "/value", n, v)) return false;
             add(time, v);
         }
         return true;
     }
 
     // Misspelt fields would otherwise leave a part of the pose silently unanimated.
-    static bool known(const std::string& key, bool topLevel) {
+    static bool known(std::string_view key, bool topLevel) {
         static const char* const trackKeys[] = {"position", "euler", "rotation", "scale"};
         static const char* const clipKeys[] = {"name", "length", "wrap", "tracks"};
         for (const char* k : trackKeys) {
@@ -194,13 +193,14 @@ public:
         return key == "path";
     }
 
-    bool track(const json& j, const std::string& where, AnimationTrack& t, bool topLevel) {
-        if ((j.contains("euler") || !t.euler.empty()) &&
-            (j.contains("rotation") || !t.rotation.empty())) {
+    bool track(Json j, const std::string& where, AnimationTrack& t, bool topLevel) {
+        if ((j.find("euler") || !t.euler.empty()) && (j.find("rotation") || !t.rotation.empty())) {
             return fail(where, "a track has \"euler\" or \"rotation\" keys, not both");
         }
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
+        for (std::size_t m = 0; m < j.size(); ++m) {
+            const Json value = j.at(m);
+            const std::string_view key = value.key();
+            const std::string at = where + "/" + std::string(key);
             bool ok = true;
             if (!known(key, topLevel)) return fail(at, "unknown field");
             if (key == "position") {
@@ -233,38 +233,40 @@ private:
 
 std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::string defaultName,
                                                     std::string& error) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    JsonDoc doc;
+    std::string parseError;
+    if (!doc.parse(text, parseError)) {
+        error = "not valid JSON: " + parseError;
         return nullptr;
     }
+    const Json j = doc.root();
     ClipReader r(error);
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         r.fail("", "expected an object");
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>(std::move(defaultName));
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) {
+    if (const Json name = j.find("name")) {
+        if (!name.isString()) {
             r.fail("/name", "expected a string");
             return nullptr;
         }
-        clip->name_ = j["name"].get<std::string>();
+        clip->name_ = std::string(name.asString());
     }
-    if (j.contains("wrap")) {
-        const json& w = j["wrap"];
-        if (w == "once") {
+    if (const Json w = j.find("wrap")) {
+        const std::string_view wrap = w.isString() ? w.asString() : std::string_view{};
+        if (wrap == "once") {
             clip->wrap_ = WrapMode::Once;
-        } else if (w == "loop") {
+        } else if (wrap == "loop") {
             clip->wrap_ = WrapMode::Loop;
         } else {
             r.fail("/wrap", "expected \"once\" or \"loop\"");
             return nullptr;
         }
     }
-    if (j.contains("length")) {
+    if (const Json lengthValue = j.find("length")) {
         float length = 0.0f;
-        if (!r.number(j["length"], "/length", length)) return nullptr;
+        if (!r.number(lengthValue, "/length", length)) return nullptr;
         if (length < 0.0f) {
             r.fail("/length", "cannot be negative");
             return nullptr;
@@ -274,26 +276,25 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::
     if (!r.track(j, "", clip->track(), true)) return nullptr;
     // Where each path's track is, so a file of many tracks reads in linear time.
     std::unordered_map<std::string, std::size_t> trackAt{{std::string(), 0}};
-    if (j.contains("tracks")) {
-        const json& tracks = j["tracks"];
-        if (!tracks.is_array()) {
+    if (const Json tracks = j.find("tracks")) {
+        if (!tracks.isArray()) {
             r.fail("/tracks", "expected an array of tracks");
             return nullptr;
         }
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             const std::string at = "/tracks/" + std::to_string(i);
-            const json& t = tracks[i];
-            if (!t.is_object()) {
+            const Json t = tracks.at(i);
+            if (!t.isObject()) {
                 r.fail(at, "expected an object");
                 return nullptr;
             }
             std::string path;
-            if (t.contains("path")) {
-                if (!t["path"].is_string()) {
+            if (const Json p = t.find("path")) {
+                if (!p.isString()) {
                     r.fail(at + "/path", "expected a string");
                     return nullptr;
                 }
-                path = t["path"].get<std::string>();
+                path = std::string(p.asString());
             }
             const auto [found, added] = trackAt.try_emplace(path, clip->tracks_.size());
             if (added) clip->tracks_.push_back(AnimationTrack{std::move(path), {}, {}, {}, {}});

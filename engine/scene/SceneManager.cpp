@@ -4,11 +4,10 @@
 #include <cassert>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/scene/JsonDoc.h"
 
 namespace engine {
 namespace {
@@ -42,19 +41,23 @@ bool SceneManager::loadBuildList() {
         log::error("scene:: cannot read the build list " + path);
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() ||
-        doc["scenes"].empty()) {
-        log::error("scene:: " + path + ": expected {\"scenes\": [\"FirstScene\", ...]}");
+    JsonDoc doc;
+    std::string parseError;
+    const Json scenes =
+        doc.parse(text, parseError) && doc.root().isObject() ? doc.root().find("scenes") : Json();
+    if (!scenes || !scenes.isArray() || scenes.size() == 0) {
+        log::error("scene:: " + path + ": expected {\"scenes\": [\"FirstScene\", ...]}" +
+                   (parseError.empty() ? "" : " (" + parseError + ")"));
         return false;
     }
     std::vector<std::string> names;
-    for (const auto& n : doc["scenes"]) {
-        if (!n.is_string() || n.get<std::string>().empty()) {
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const Json n = scenes.at(i);
+        if (!n.isString() || n.asString().empty()) {
             log::error("scene:: " + path + ": scene names must be non-empty strings");
             return false;
         }
-        names.push_back(n.get<std::string>());
+        names.emplace_back(n.asString());
     }
     build_ = std::move(names);
     return true;
