@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps run test build-release build-test bench format tidy clean
+.PHONY: all deps run test build-release build-test bench fuzz format tidy clean
 
 all: build-release
 
@@ -29,8 +29,21 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/bottle-range-bench $(ARGS)
 
+# libFuzzer on the readers of outside data (fuzz/), FUZZ_SECONDS per harness; FUZZ_HARNESSES
+# picks some (json-doc script audio-clip animation-clip scene-file picture-file). Needs clang.
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES ?=
+
+fuzz: deps
+	@command -v clang++ >/dev/null 2>&1 || { \
+	  echo "make fuzz: clang++ is not installed; the fuzz harnesses need clang and its libFuzzer (apt-get install clang)"; \
+	  exit 2; }
+	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
+
 format:
-	find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find engine game app tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 tidy: build-test
 	find engine game app -name '*.cpp' | xargs clang-tidy -p build/test --quiet

@@ -32,7 +32,9 @@ State& state() {
 
 }  // namespace
 
-bool enabled() { return !state().sinks.empty(); }
+bool enabled() {
+    return !state().sinks.empty();
+}
 
 void emit(std::string_view event, std::initializer_list<Field> fields) {
     State& s = state();
@@ -40,12 +42,13 @@ void emit(std::string_view event, std::initializer_list<Field> fields) {
     nlohmann::json j;
     j["event"] = std::string(event);
     j["frame"] = s.frame;
-    for (const auto& [key, value] : fields) {
-        std::visit([&](const auto& v) { j[std::string(key)] = v; }, value);
+    for (const Field& field : fields) {
+        std::visit([&](const auto& v) { j[std::string(field.first)] = v; }, field.second);
     }
     const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& entry : sinks) entry.sink(line);
+    for (const SinkEntry& entry : sinks)
+        entry.sink(line);
 }
 
 int addSink(Sink sink) {
@@ -78,7 +81,8 @@ bool openFile(const std::string& path) {
         State& st = state();
         if (st.inLogSink) return;
         st.inLogSink = true;
-        emit("log", {{"level", std::string(log::levelName(level))}, {"text", std::string(message)}});
+        emit("log",
+             {{"level", std::string(log::levelName(level))}, {"text", std::string(message)}});
         st.inLogSink = false;
     });
     return true;
@@ -93,6 +97,8 @@ void closeFile() {
     s.file = nullptr;
 }
 
-void setFrame(std::int64_t frame) { state().frame = frame; }
+void setFrame(std::int64_t frame) {
+    state().frame = frame;
+}
 
 }  // namespace engine::trace

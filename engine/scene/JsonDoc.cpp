@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/core/Utf8.h"
@@ -24,7 +25,14 @@ bool Json::asBool() const {
 
 std::int64_t Json::asInteger() const {
     const auto& n = doc_->nodes_[index_];
-    return n.kind == JsonKind::Integer ? n.integer : static_cast<std::int64_t>(n.number);
+    if (n.kind == JsonKind::Integer) return n.integer;
+    // A number beyond int64 (1e19) has no integer value; the nearest end of the range stands
+    // in, and NaN reads as 0, rather than a conversion whose result is undefined.
+    if (std::isnan(n.number)) return 0;
+    constexpr double kTop = 9223372036854775808.0;  // 2^63, the first double past the range
+    if (n.number >= kTop) return std::numeric_limits<std::int64_t>::max();
+    if (n.number < -kTop) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(n.number);
 }
 
 double Json::asNumber() const {

@@ -1,5 +1,9 @@
 #include "engine/scene/JsonDoc.h"
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +82,22 @@ TEST(JsonDocTest, LargeIntegersAndNumbersOutOfRange) {
     EXPECT_EQ(doc.root().at(0).kind(), JsonKind::Number);  // past 64 bits
     EXPECT_TRUE(std::isinf(doc.root().at(1).asNumber()));
     EXPECT_LT(doc.root().at(2).asNumber(), 0.0);
+}
+
+// Read as an integer, a number past int64 stops at the range's end instead of converting with
+// an undefined result (UBSan aborts on that).
+TEST(JsonDocTest, NumbersReadAsIntegersStopAtTheEndsOfTheRange) {
+    JsonDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.parse("[1e19, -1e19, 1e400, -1e400, 2.9, -2.9]", error)) << error;
+    const std::int64_t expected[] = {std::numeric_limits<std::int64_t>::max(),
+                                     std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(),
+                                     std::numeric_limits<std::int64_t>::min(),
+                                     2,
+                                     -2};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(doc.root().at(i).asInteger(), expected[i]) << doc.root().at(i).describe();
 }
 
 TEST(JsonDocTest, RejectsMalformedTextWithItsPlace) {
