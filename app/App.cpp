@@ -138,6 +138,13 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
         ads->drawShown(size, overlay);
         overlayRenderer->draw(overlay, size);
     });
+    // Adverts are what covers the game; the game's sounds hold while one is up.
+    loop.setCover([&world]() -> engine::Cover* { return engine::Ads::find(world); },
+                  [&world](bool covered) {
+                      if (engine::Audio* audio = engine::Audio::find(world)) {
+                          audio->setSuspended(covered);
+                      }
+                  });
     bool saved = !options.screenshot;
     std::string saveError;
     long long i = 0;

@@ -11,7 +11,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ads/Overlay.h"
+#include "engine/core/Overlay.h"
 
 namespace engine {
 

@@ -13,13 +13,16 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ads/Overlay.h"
+#include "engine/core/Cover.h"
+#include "engine/core/Overlay.h"
 
 namespace engine {
 
 class World;
 
-class Ads {
+// Shown, an advert is the game's cover (engine/core/Cover.h): the frame loop suspends the world
+// under it.
+class Ads : public Cover {
 public:
     using InterstitialClosed = std::function<void()>;
     using RewardedDone = std::function<void(bool completed)>;
@@ -45,20 +48,8 @@ public:
     // A rewarded video; `done(true)` only when it was watched to the end.
     virtual void showRewardedVideo(RewardedDone done) = 0;
 
-    // An advert covers the game (the world is not stepped meanwhile).
-    virtual bool isShowing() const = 0;
+    // An advert covers the game (isShowing, from Cover): the world is not stepped meanwhile.
 
-    // --- What the windowed frame loop does instead of stepping the world while isShowing() ---
-    // Moves the advert on by real seconds (never scaled: the game's clock is held).
-    virtual void advanceShown(float realSeconds) { (void)realSeconds; }
-    // A press of the pointer at `pixel` (drawable pixels, origin top left) on a screen of
-    // `screenSize` pixels.
-    virtual void pressShown(glm::vec2 pixel, glm::ivec2 screenSize) {
-        (void)pixel;
-        (void)screenSize;
-    }
-    // The Escape key, a phone's back button.
-    virtual void backShown() {}
     // Appends what covers the screen, in drawable pixels of `screenSize`, back to front.
     virtual void drawShown(glm::ivec2 screenSize, Overlay& out) const {
         (void)screenSize;

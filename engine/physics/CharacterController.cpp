@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/detail/PhysicsDetail.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/detail/PhysicsDetail.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {

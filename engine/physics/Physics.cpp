@@ -5,8 +5,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsDetail.h"
-#include "engine/physics/RayTest.h"
+#include "engine/physics/detail/PhysicsDetail.h"
+#include "engine/physics/detail/RayTest.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {

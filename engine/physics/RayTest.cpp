@@ -1,4 +1,4 @@
-#include "engine/physics/RayTest.h"
+#include "engine/physics/detail/RayTest.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/detail/PhysicsDetail.h"
 
 namespace engine {
 

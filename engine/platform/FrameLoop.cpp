@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/ads/Ads.h"
-#include "engine/audio/Audio.h"
+#include "engine/core/Cover.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -19,11 +18,11 @@ FrameLoop::FrameLoop(World& world, Window& window, DrawFn draw)
     translator_.setSizes(window_.size(), window_.drawableSize());
 }
 
-void FrameLoop::pumpEvents(Ads* covering) {
+void FrameLoop::pumpEvents(Cover* covering) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        // Asked per event: once a press closes the advert, the rest belongs to the game again.
-        if (covering != nullptr && covering->isShowing() && toAdvert(event, *covering)) continue;
+        // Asked per event: once a press closes the cover, the rest belongs to the game again.
+        if (covering != nullptr && covering->isShowing() && toCover(event, *covering)) continue;
         const WindowRequest r = translator_.handle(event);
         if (r.quit) quit_ = true;
         if (r.focusLost) world_.setFocus(false);
@@ -32,26 +31,26 @@ void FrameLoop::pumpEvents(Ads* covering) {
     }
 }
 
-bool FrameLoop::toAdvert(const SDL_Event& event, Ads& ads) {
+bool FrameLoop::toCover(const SDL_Event& event, Cover& cover) {
     const glm::ivec2 drawable = window_.drawableSize();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 return true;
             const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(glm::max(window_.size(), 1));
-            ads.pressShown(glm::vec2(event.button.x, event.button.y) * scale, drawable);
+            cover.pressShown(glm::vec2(event.button.x, event.button.y) * scale, drawable);
             return true;
         }
         case SDL_FINGERDOWN:
             if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
-                ads.pressShown(glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable),
-                               drawable);
+                cover.pressShown(glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable),
+                                 drawable);
             }
             return true;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-                ads.backShown();
+                cover.backShown();
             return true;
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -70,10 +69,10 @@ bool FrameLoop::toAdvert(const SDL_Event& event, Ads& ads) {
 void FrameLoop::setCovered(bool covered) {
     if (covered == covered_) return;
     covered_ = covered;
-    // Whatever the player held when the advert came up is let go, as on a focus loss: its
-    // release goes to the advert, and the game must not wait for it for ever.
+    // Whatever the player held when the cover came up is let go, as on a focus loss: its
+    // release goes to the cover, and the game must not wait for it for ever.
     if (covered) translator_.reset();
-    if (Audio* audio = Audio::find(world_)) audio->setSuspended(covered);
+    if (onCovered_) onCovered_(covered);
 }
 
 float FrameLoop::frameTime() {
@@ -88,14 +87,14 @@ float FrameLoop::frameTime() {
 }
 
 bool FrameLoop::frame() {
-    Ads* ads = Ads::find(world_);
-    setCovered(ads != nullptr && ads->isShowing());
-    pumpEvents(covered_ ? ads : nullptr);
+    Cover* cover = findCover_ ? findCover_() : nullptr;
+    setCovered(cover != nullptr && cover->isShowing());
+    pumpEvents(covered_ ? cover : nullptr);
     if (quit_) return false;
-    // Measured every frame, covered or not, so the first frame after an advert is a short one.
+    // Measured every frame, covered or not, so the first frame after a cover is a short one.
     const float dt = frameTime();
     if (covered_) {
-        ads->advanceShown(dt);
+        cover->advanceShown(dt);
     } else {
         world_.step(dt);
     }

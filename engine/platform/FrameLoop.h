@@ -9,12 +9,13 @@
 //               World::render() for the render hooks
 //   4. present: the back buffer is swapped onto the screen (an optional capture reads it first)
 //
-// While an advert covers the game (Ads::isShowing), the world is suspended, as a phone suspends
-// an app behind an advert: it is not stepped (game time, timed calls, routines and tweens hold),
-// the player's pointer and keys go to the advert instead of the input service, the advert moves
-// on by the real frame time, and its sounds hold. The draw function still runs, so it can draw
-// the frozen frame with the advert over it. The frame after the advert closes steps the world
-// by that frame's own time: the time the advert was up never arrives as one long frame.
+// While a cover shows (an advert: engine/core/Cover.h), the world is suspended, as a phone
+// suspends an app behind an advert: it is not stepped (game time, timed calls, routines and
+// tweens hold), the player's pointer and keys go to the cover instead of the input service, the
+// cover moves on by the real frame time, and the covered callback says so (the game's sounds
+// hold). The draw function still runs, so it can draw the frozen frame with the cover over it.
+// The frame after the cover goes steps the world by that frame's own time: the time it was up
+// never arrives as one long frame.
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,7 @@
 
 namespace engine {
 
-class Ads;
+class Cover;
 class World;
 class Window;
 
@@ -33,6 +34,9 @@ class FrameLoop {
 public:
     using DrawFn = std::function<void(glm::ivec2 drawableSize)>;
     using CaptureFn = std::function<void()>;
+    // Looked up every frame, so the loop never holds on to it: null when nothing covers.
+    using CoverFn = std::function<Cover*()>;
+    using CoveredFn = std::function<void(bool covered)>;
 
     // `draw` null clears the screen instead.
     FrameLoop(World& world, Window& window, DrawFn draw);
@@ -44,15 +48,20 @@ public:
     void setFixedFrameTime(float seconds) { fixedFrameTime_ = seconds; }
     // Called after rendering and before presenting, while the back buffer holds the frame.
     void setBeforePresent(CaptureFn fn) { beforePresent_ = std::move(fn); }
+    // Where the loop finds what may cover the game, and whom it tells when that starts and ends.
+    void setCover(CoverFn find, CoveredFn covered = {}) {
+        findCover_ = std::move(find);
+        onCovered_ = std::move(covered);
+    }
 
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     SdlInput& translator() { return translator_; }
 
 private:
-    void pumpEvents(Ads* covering);
-    // Hands the advert the player's input; false for events that are not the player's.
-    bool toAdvert(const SDL_Event& event, Ads& ads);
+    void pumpEvents(Cover* covering);
+    // Hands the cover the player's input; false for events that are not the player's.
+    bool toCover(const SDL_Event& event, Cover& cover);
     void setCovered(bool covered);
     float frameTime();
 
@@ -60,11 +69,13 @@ private:
     Window& window_;
     DrawFn draw_;
     CaptureFn beforePresent_;
+    CoverFn findCover_;
+    CoveredFn onCovered_;
     SdlInput translator_;
     float fixedFrameTime_ = 0.0f;
     std::uint64_t lastCounter_ = 0;
     bool quit_ = false;
-    bool covered_ = false;  // an advert was up at the start of this frame
+    bool covered_ = false;  // a cover was up at the start of this frame
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Draws an Overlay (engine/ads/Overlay.h) over whatever the frame holds: plain rectangles and
+// Draws an Overlay (engine/core/Overlay.h) over whatever the frame holds: plain rectangles and
 // lines of text in screen pixels, blended, in list order, ignoring depth. Adverts cover the
 // frozen game with it. Needs a current GL context for its whole life.
 
@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ads/Overlay.h"
+#include "engine/core/Overlay.h"
 
 namespace engine {
 

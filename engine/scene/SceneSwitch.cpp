@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/scene/DestroyAfter.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -22,7 +21,6 @@ void SceneSwitch::loadScene(std::string name) {
 
 void registerSceneComponents() {
     componentRegistry().add<SceneSwitch>("SceneSwitch");
-    componentRegistry().add<DestroyAfter>("DestroyAfter");
 }
 
 }  // namespace engine

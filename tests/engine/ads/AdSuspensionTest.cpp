@@ -80,10 +80,17 @@ protected:
     engine::HouseAds* ads = nullptr;
     int updates = 0;
     Answers answers;
+
+    // As the game wires it: the adverts cover the game, and its sounds hold meanwhile.
+    void coverWithAdverts(engine::FrameLoop& loop) {
+        loop.setCover([this]() -> engine::Cover* { return engine::Ads::find(world); },
+                      [this](bool covered) { audio->setSuspended(covered); });
+    }
 };
 
 TEST_F(GlAdSuspension, TheWorldHoldsUnderAVideoAndGoesOnByOneFrameAfterIt) {
     engine::FrameLoop loop(world, *window, nullptr);
+    coverWithAdverts(loop);
     loop.setFixedFrameTime(0.25f);
     ASSERT_TRUE(loop.frame());
     ASSERT_TRUE(loop.frame());
@@ -115,6 +122,7 @@ TEST_F(GlAdSuspension, TheWorldHoldsUnderAVideoAndGoesOnByOneFrameAfterIt) {
 
 TEST_F(GlAdSuspension, EscapeClosesAVideoAndTheRealTimeItWasUpIsNotOneLongFrame) {
     engine::FrameLoop loop(world, *window, nullptr);
+    coverWithAdverts(loop);
     ASSERT_TRUE(loop.frame());
     ads->showRewardedVideo(answers.rewarded(world, "video"));
     ASSERT_TRUE(loop.frame());
@@ -136,6 +144,7 @@ TEST_F(GlAdSuspension, EscapeClosesAVideoAndTheRealTimeItWasUpIsNotOneLongFrame)
 
 TEST_F(GlAdSuspension, ATapOnTheCloseButtonClosesAnInterstitialOnceItShows) {
     engine::FrameLoop loop(world, *window, nullptr);
+    coverWithAdverts(loop);
     loop.setFixedFrameTime(0.5f);
     ads->showInterstitial(answers.closed(world, "poster"));
     const glm::ivec2 drawable = window->drawableSize();

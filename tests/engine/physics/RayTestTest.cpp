@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/RayTest.h"
+#include "engine/physics/detail/RayTest.h"
 
 namespace {
 

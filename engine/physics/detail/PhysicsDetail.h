@@ -13,7 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/RayTest.h"
+#include "engine/physics/detail/RayTest.h"
 
 namespace engine {
 

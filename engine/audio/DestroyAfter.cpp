@@ -1,4 +1,4 @@
-#include "engine/scene/DestroyAfter.h"
+#include "engine/audio/DestroyAfter.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 // Objects that clean up after themselves: after a time, after their sound, whichever first.
 
-#include "engine/scene/DestroyAfter.h"
+#include "engine/audio/DestroyAfter.h"
 
 #include <gtest/gtest.h>
 
