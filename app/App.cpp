@@ -69,7 +69,7 @@ struct TraceFile {
 
 // --verbose lasts for one run only, so a later run in the same process starts quiet again.
 struct VerboseConsole {
-    explicit VerboseConsole(bool on) : on(on) {
+    explicit VerboseConsole(bool verbose) : on(verbose) {
         if (on) engine::log::setConsoleLevel(engine::log::Level::Debug);
     }
     ~VerboseConsole() {

@@ -71,8 +71,11 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
     }
     const int fileChannels = info.channels;
     const int channels = fileChannels > 2 ? 1 : fileChannels;
+    // Both counts were checked positive above.
+    const auto fileStride = static_cast<std::size_t>(fileChannels);
+    const auto stride = static_cast<std::size_t>(channels);
     std::vector<std::int16_t> pcm;
-    if (lengthKnown) pcm.reserve(static_cast<std::size_t>(info.frames) * channels);
+    if (lengthKnown) pcm.reserve(static_cast<std::size_t>(info.frames) * stride);
 
     // Read as floats: libsndfile scales every encoding to [-1, 1] that way, while its integer
     // reads of float files depend on scaling flags.
@@ -89,15 +92,15 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
         }
         const auto frames = static_cast<std::size_t>(got);
         if (fileChannels == channels) {
-            const std::size_t n = frames * static_cast<std::size_t>(channels);
+            const std::size_t n = frames * stride;
             std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n),
                            std::back_inserter(pcm), toPcm16);
             continue;
         }
         for (std::size_t f = 0; f < frames; ++f) {
             float sum = 0.0f;
-            for (int c = 0; c < fileChannels; ++c)
-                sum += chunk[f * static_cast<std::size_t>(fileChannels) + c];
+            for (std::size_t c = 0; c < fileStride; ++c)
+                sum += chunk[f * fileStride + c];
             pcm.push_back(toPcm16(sum / static_cast<float>(fileChannels)));
         }
     }

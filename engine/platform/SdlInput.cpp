@@ -19,14 +19,15 @@ glm::vec2 SdlInput::toPixels(float x, float y) const {
 }
 
 int SdlInput::fingerSlot(std::int64_t sdlFinger, bool claim) {
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (fingers_[i].used && fingers_[i].sdlFinger == sdlFinger) return i + 1;
+    // Finger ids are slot + 1; nine slots fit an int.
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i].used && fingers_[i].sdlFinger == sdlFinger) return static_cast<int>(i) + 1;
     }
     if (!claim) return -1;
-    for (int i = 0; i < kMaxFingers; ++i) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
         if (!fingers_[i].used) {
             fingers_[i] = {true, sdlFinger};
-            return i + 1;
+            return static_cast<int>(i) + 1;
         }
     }
     return -1;  // a tenth finger is ignored until one lifts
@@ -106,7 +107,7 @@ WindowRequest SdlInput::handle(const SDL_Event& e) {
                 input_.feedTouch(id, TouchPhase::Moved, at);
             } else {
                 input_.feedTouch(id, TouchPhase::Ended, at);
-                fingers_[id - 1] = {};
+                fingers_[static_cast<std::size_t>(id - 1)] = {};  // id >= 1 here
             }
             break;
         }

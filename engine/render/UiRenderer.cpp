@@ -73,7 +73,8 @@ void UiRenderer::drawImage(const Image& image, const UiRect& rect, float scale) 
 }
 
 void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     const Texture* t = text_->get(text.text, pixelSize);
     if (t == nullptr) return;
     const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};

@@ -223,7 +223,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             const auto all = objectsNamed(world_, c.name);
             std::size_t active = 0;
             for (const GameObject* o : all)
-                active += o->activeInHierarchy() ? 1 : 0;
+                if (o->activeInHierarchy()) ++active;
             if (c.kind == Kind::ExpectActive && active > 0) return true;
             if (c.kind == Kind::ExpectInactive && !all.empty() && active == 0) return true;
             failure = all.empty() ? "no object of that name"

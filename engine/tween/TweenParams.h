@@ -24,7 +24,7 @@ std::optional<LoopType> loopTypeFromName(std::string_view name);
 std::optional<LoopType> loopTypeFromNumber(int number);
 
 // What a tween drives; a new tween replaces a running one of the same kind on its object.
-enum class TweenKind : std::uint8_t { Move, Scale, Rotate, Shake, Punch, Value };
+enum class TweenKind : std::uint8_t { Move, Scale, Rotate, Shake, Punch, PlainValue };
 
 // Some or all of x, y and z. Axes that are not given are left alone by the tween.
 class Axes {

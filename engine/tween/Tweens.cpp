@@ -89,9 +89,9 @@ TweenKind kindOf(Op op) {
         case Op::Vec2:
         case Op::Vec3:
         case Op::Color:
-            return TweenKind::Value;
+            return TweenKind::PlainValue;
     }
-    return TweenKind::Value;
+    return TweenKind::PlainValue;
 }
 
 // Stepped every frame; kept small so 64 k of them stream through the cache.
@@ -155,6 +155,11 @@ struct Cold {
     double requestedAt = 0.0;  // world time of the request
 };
 
+// A link of an object's list that is set (not -1), as an index into the records.
+std::size_t linkIndex(std::int32_t link) {
+    return static_cast<std::size_t>(link);
+}
+
 // The head of an object's list of tweens, indexed by the object's handle slot.
 struct ObjectEntry {
     std::uint32_t generation = 0;
@@ -194,7 +199,7 @@ glm::vec3 narrow(const glm::vec4& v) {
 
 glm::vec3 withAxes(glm::vec3 base, const glm::vec3& value, std::uint8_t mask) {
     for (int k = 0; k < 3; ++k) {
-        if ((mask >> k) & 1u) base[k] = value[k];
+        if ((mask >> k) & 1) base[k] = value[k];
     }
     return base;
 }
@@ -266,8 +271,9 @@ struct Tweens::State {
         if (e.generation != o.handleGeneration()) {
             // The slot belonged to an object destroyed since; its tweens go with it.
             for (std::int32_t j = e.head; j >= 0;) {
-                const std::int32_t next = cold[j].next;
-                cold[j].prev = cold[j].next = -1;
+                Cold& c = cold[linkIndex(j)];
+                const std::int32_t next = c.next;
+                c.prev = c.next = -1;
                 freeRecord(static_cast<std::uint32_t>(j));
                 j = next;
             }
@@ -292,11 +298,11 @@ struct Tweens::State {
         Hot& h = hot[i];
         Cold& c = cold[i];
         if (c.prev >= 0) {
-            cold[c.prev].next = c.next;
+            cold[linkIndex(c.prev)].next = c.next;
         } else if (h.slot < objects.size() && objects[h.slot].generation == h.generation) {
             objects[h.slot].head = c.next;
         }
-        if (c.next >= 0) cold[c.next].prev = c.prev;
+        if (c.next >= 0) cold[linkIndex(c.next)].prev = c.prev;
         c.prev = c.next = -1;
         freeRecord(i);
     }
@@ -342,7 +348,7 @@ struct Tweens::State {
         ObjectEntry& e = claimEntry(object);
         c.prev = -1;
         c.next = e.head;
-        if (e.head >= 0) cold[e.head].prev = static_cast<std::int32_t>(i);
+        if (e.head >= 0) cold[linkIndex(e.head)].prev = static_cast<std::int32_t>(i);
         e.head = static_cast<std::int32_t>(i);
         ++active;
         if (inPass) chained.push_back({i, generation, carry});
@@ -496,7 +502,7 @@ struct Tweens::State {
         Cold& c = cold[i];
         if (!isValueOp(h.op)) {
             for (std::int32_t j = objects[h.slot].head; j >= 0;) {
-                const std::int32_t next = cold[j].next;
+                const std::int32_t next = cold[linkIndex(j)].next;
                 const auto uj = static_cast<std::uint32_t>(j);
                 if (uj != i && hot[uj].phase == Phase::Running && hot[uj].op == h.op) {
                     const Cold& other = cold[uj];
@@ -779,7 +785,7 @@ struct Tweens::State {
         const ObjectEntry* e = entryOf(object);
         if (e == nullptr) return;
         for (std::int32_t j = e->head; j >= 0;) {
-            const std::int32_t next = cold[j].next;
+            const std::int32_t next = cold[linkIndex(j)].next;
             fn(static_cast<std::uint32_t>(j));
             j = next;
         }

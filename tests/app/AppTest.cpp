@@ -332,9 +332,9 @@ TEST(GlApp, AScreenshotRunWritesThePictureOfTheWindowAndExits) {
     const auto* first = static_cast<const std::uint32_t*>(rgba->pixels);
     bool varied = false;
     for (int y = 0; y < rgba->h && !varied; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) +
-                                                   static_cast<std::size_t>(y) * rgba->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(rgba->pixels) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch));
         for (int x = 0; x < rgba->w && !varied; ++x)
             varied = row[x] != first[0];
     }

@@ -29,7 +29,7 @@ constexpr glm::vec3 kEye{0.0f, 1.5f, 0.0f};
 constexpr float kRange = 100.0f;
 
 struct Gallery {
-    explicit Gallery(int bottles) {
+    explicit Gallery(int count) {
         engine::Physics::install(world);
         engine::GameObject& floor = world.createObject("Floor");
         floor.transform().setPosition({0, -0.5f, 15});
@@ -40,14 +40,14 @@ struct Gallery {
         std::uniform_real_distribution<float> x(-6.0f, 6.0f);
         std::uniform_real_distribution<float> y(0.15f, 3.0f);
         std::uniform_real_distribution<float> z(0.0f, 20.0f);
-        for (int i = 0; i < bottles; ++i) {
+        for (int i = 0; i < count; ++i) {
             engine::GameObject& b = world.createObject("Bottle", level);
             b.setTag("Bottle");
             b.transform().setLocalPosition({x(rng), y(rng), z(rng)});
             auto& c = b.addComponent<engine::CylinderCollider>();
             c.setRadius(0.05f);
             c.setHeight(0.3f);
-            this->bottles.push_back(&b);
+            bottles.push_back(&b);
             base.push_back(b.transform().localPosition());
         }
         // Aimed around the middle of the gallery, as a player sweeping the crosshair would.
@@ -63,7 +63,7 @@ struct Gallery {
     engine::Physics& physics() { return engine::Physics::of(world); }
 
     // Where a tween has bottle i at frame f: a bob of up to 30 cm.
-    glm::vec3 tweened(std::size_t i, int frame) const {
+    glm::vec3 tweened(std::size_t i, std::size_t frame) const {
         return base[i] +
                glm::vec3(0.0f, 0.3f * std::sin(0.05f * static_cast<float>(frame + i)), 0.0f);
     }
@@ -129,7 +129,7 @@ void BM_RaycastWhileTweening(benchmark::State& state) {
     Gallery g(static_cast<int>(state.range(0)));
     engine::Physics& physics = g.physics();
     // One frame's tween, then rays: every bottle has moved lately, so each query checks them.
-    int frame = 0;
+    std::size_t frame = 0;
     for (; frame < 3; ++frame) {
         for (std::size_t b = 0; b < g.bottles.size(); ++b) {
             g.bottles[b]->transform().setLocalPosition(g.tweened(b, frame));
@@ -147,7 +147,7 @@ BENCHMARK(BM_RaycastWhileTweening)->Arg(300);
 void BM_SyncTweened300(benchmark::State& state) {
     Gallery g(300);
     engine::Physics& physics = g.physics();
-    int frame = 0;
+    std::size_t frame = 0;
     const bench::AllocScope allocs;
     for (auto _ : state) {
         for (std::size_t b = 0; b < g.bottles.size(); ++b) {
@@ -180,7 +180,7 @@ void BM_SyncTweened300RawBullet(benchmark::State& state) {
         }
         objects.push_back(best);
     }
-    int frame = 0;
+    std::size_t frame = 0;
     for (auto _ : state) {
         for (std::size_t b = 0; b < objects.size(); ++b) {
             const glm::vec3 p = levelAt + g.tweened(b, frame);

@@ -4,6 +4,7 @@
 // frame once warm (the allocs/iter counters, which count inside the timed bodies only: the
 // framework itself allocates now and then between iterations).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -82,13 +83,14 @@ void BM_EaseBaseline(benchmark::State& state) {
         glm::vec3 from;
         glm::vec3 to;
     };
-    std::vector<Flat> flat(kTweens);
-    std::vector<glm::vec3> out(kTweens);
+    std::vector<Flat> flat;
+    flat.reserve(kTweens);
     for (int i = 0; i < kTweens; ++i) {
-        flat[i] = {0.0f, legFor(i), curveFor(i, mixed), false, glm::vec3(0.0f), targetFor(i)};
+        flat.push_back({0.0f, legFor(i), curveFor(i, mixed), false, glm::vec3(0.0f), targetFor(i)});
     }
+    std::vector<glm::vec3> out(flat.size());
     for (auto _ : state) {
-        for (int i = 0; i < kTweens; ++i) {
+        for (std::size_t i = 0; i < flat.size(); ++i) {
             Flat& f = flat[i];
             f.elapsed += kFrame;
             if (f.elapsed >= f.duration) {

@@ -62,7 +62,7 @@ private:
 };
 
 struct Recorder : engine::Component {
-    Recorder(Journal& journal, std::string name) : journal(&journal), name(std::move(name)) {}
+    Recorder(Journal& out, std::string label) : journal(&out), name(std::move(label)) {}
 
     Journal* journal;
     std::string name;

@@ -18,7 +18,7 @@ using engine::World;
 using Lines = std::vector<std::string>;
 
 struct Listener : engine::Component {
-    Listener(Lines& log, std::string name) : log(&log), name(std::move(name)) {}
+    Listener(Lines& out, std::string label) : log(&out), name(std::move(label)) {}
     Lines* log;
     std::string name;
 

@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 constexpr float kFrame = 0.05f;
 
 struct Timer : engine::Component {
-    explicit Timer(Lines& log) : log(&log) {}
+    explicit Timer(Lines& out) : log(&out) {}
     Lines* log;
 
     static void describe(engine::TypeBuilder<Timer>& t) {

@@ -60,7 +60,8 @@ TEST(GlWindow, ReadsPixelsTopRowFirstAndSavesThemAsPng) {
     ASSERT_EQ(size, window->drawableSize());
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size.x * size.y * 4));
     const auto at = [&](int x, int y) {
-        return &pixels[(static_cast<std::size_t>(y) * size.x + x) * 4];
+        const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x);
+        return &pixels[(row + static_cast<std::size_t>(x)) * 4];
     };
     EXPECT_EQ(at(0, 0)[1], 255) << "top left is green";
     EXPECT_EQ(at(0, 0)[0], 0);
@@ -77,7 +78,8 @@ TEST(GlWindow, ReadsPixelsTopRowFirstAndSavesThemAsPng) {
     EXPECT_EQ(rgba->w, size.x);
     EXPECT_EQ(rgba->h, size.y);
     const auto* top = static_cast<const std::uint8_t*>(rgba->pixels);
-    const auto* bottom = top + static_cast<std::size_t>(rgba->pitch) * (rgba->h - 1);
+    const auto* bottom =
+        top + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(rgba->h - 1);
     EXPECT_EQ(top[1], 255);
     EXPECT_EQ(top[3], 255) << "opaque";
     EXPECT_EQ(bottom[0], 255);

@@ -118,7 +118,7 @@ void PrintTo(const JournalCase& c, std::ostream* os) {
 class LeftJournal : public ::testing::TestWithParam<JournalCase> {};
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, LeftJournal, ::testing::ValuesIn(kJournalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(LeftJournal, IsRolledBackAndTheStoreKeepsSaving) {
     TempDir dir;
@@ -171,7 +171,7 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) {
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, FullDisk, ::testing::ValuesIn(kFullDiskCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(FullDisk, PlaysWithTheStoredValuesAndSavesOnceThereIsRoom) {
     TempDir dir;

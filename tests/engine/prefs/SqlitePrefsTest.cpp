@@ -201,7 +201,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
 class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, DamagedFile, ::testing::ValuesIn(kDamagedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(DamagedFile, IsMovedAsideUnchangedAndTheStoreStartsEmpty) {
     TempDir dir;

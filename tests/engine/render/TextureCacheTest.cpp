@@ -77,8 +77,8 @@ TEST_F(GlTextureCache, LoadsAPictureOnceAndReportsAMissingOneOnce) {
 // CRC-32 as PNG chunks carry it, so a hand-made file gets past the decoder's own checks.
 std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        c ^= b;
+    for (const char b : bytes) {
+        c ^= static_cast<unsigned char>(b);
         for (int k = 0; k < 8; ++k)
             c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
     }

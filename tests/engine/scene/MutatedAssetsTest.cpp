@@ -140,6 +140,11 @@ void writeFile(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// `byte` with bit `bit` (0 to 7) turned over.
+char flipBit(char byte, std::size_t bit) {
+    return static_cast<char>(static_cast<unsigned char>(byte) ^ (1u << bit));
+}
+
 enum class Mutation {
     FlipBytes,
     Truncate,
@@ -271,7 +276,7 @@ Mutated mutateJson(const std::string& original, Mutation m, Dice& dice) {
             const std::size_t flips = 1 + dice.below(4);
             for (std::size_t i = 0; i < flips; ++i) {
                 const std::size_t at = dice.below(out.text.size());
-                out.text[at] = static_cast<char>(out.text[at] ^ (1u << dice.below(8)));
+                out.text[at] = flipBit(out.text[at], dice.below(8));
                 out.what += " @" + std::to_string(at);
             }
             return out;
@@ -388,7 +393,7 @@ Mutated mutateSound(const std::string& original, Dice& dice) {
             out.what = "header bytes flipped";
             for (std::size_t i = 0; i < flips; ++i) {
                 const std::size_t at = dice.below(std::min<std::size_t>(64, out.text.size()));
-                out.text[at] = static_cast<char>(out.text[at] ^ (1u << dice.below(8)));
+                out.text[at] = flipBit(out.text[at], dice.below(8));
                 out.what += " @" + std::to_string(at);
             }
             break;

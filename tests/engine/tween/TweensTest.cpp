@@ -57,7 +57,7 @@ struct Journal {
 
 // Answers handlers by name.
 struct Receiver : engine::Component {
-    explicit Receiver(Journal& journal) : journal(&journal) {}
+    explicit Receiver(Journal& out) : journal(&out) {}
     Journal* journal;
 
     static void describe(engine::TypeBuilder<Receiver>& t) {
@@ -213,7 +213,7 @@ TEST_F(TweensTest, ValueTweensRunSideBySideAndEndOnTheirTargets) {
     tweens.valueTo(o, 5.0f, 1.0f, {.time = 0.5f, .updated = [&](const engine::Value& v) {
                                        second.push_back(std::get<float>(v));
                                    }});
-    EXPECT_EQ(tweens.count(o, TweenKind::Value), 2);
+    EXPECT_EQ(tweens.count(o, TweenKind::PlainValue), 2);
     run(world, 1.0f);
     ASSERT_FALSE(journal.values.empty());
     EXPECT_TRUE(std::is_sorted(journal.values.begin(), journal.values.end()));

@@ -51,14 +51,15 @@ struct Screen {
     // Per level, 'L' locked, 'M' unlocked with the marker, 'U' unlocked without it.
     std::string looks() const {
         std::string s;
-        for (int k = 0; k < ctrl->TotalLevelNo; ++k) {
+        const auto total = static_cast<std::size_t>(ctrl->TotalLevelNo);
+        for (std::size_t k = 0; k < total; ++k) {
             bool locked = ctrl->LockImages[k]->activeSelf();
             bool marked = ctrl->greenBtn[k]->activeSelf();
             s += locked ? 'L' : (marked ? 'M' : 'U');
         }
         return s;
     }
-    bool pageShown(int p) const { return ctrl->levelsObj[p]->activeSelf(); }
+    bool pageShown(std::size_t p) const { return ctrl->levelsObj[p]->activeSelf(); }
 };
 
 TEST(LevelSelectionTest, LocksAndMarkersFollowTheUnlockedCount) {

@@ -42,8 +42,8 @@ struct UpgradeGunTest : shop_test::ShopWorld {
     // The gun whose display is up in the shop behind.
     int displayed() const {
         UpgradeManager& shop = *UpgradeManager::Instance;
-        for (int k = 0; k < shop.gunCount(); ++k)
-            if (shop.carArray[k]->activeSelf()) return k;
+        for (std::size_t k = 0; k < shop.carArray.size(); ++k)
+            if (shop.carArray[k]->activeSelf()) return static_cast<int>(k);
         return -1;
     }
 };

@@ -42,7 +42,7 @@ struct UpgradeManagerTest : shop_test::ShopWorld {
     // The guns whose display is up, as their indices ("2").
     std::string displayed() const {
         std::string s;
-        for (int k = 0; k < shop->gunCount(); ++k)
+        for (std::size_t k = 0; k < shop->carArray.size(); ++k)
             if (shown(shop->carArray[k])) s += std::to_string(k);
         return s;
     }

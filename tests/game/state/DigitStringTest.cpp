@@ -38,7 +38,7 @@ TEST(DigitString, StarsAreOneToThreeAndAnythingElseIsUnrated) {
     const std::string stars = "0123459x- ";
     const int expected[] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(starsAt(stars, i), expected[i]) << "char " << stars[i];
+        EXPECT_EQ(starsAt(stars, i), expected[i]) << "char " << stars[static_cast<std::size_t>(i)];
     EXPECT_EQ(starsAt(stars, 10), 0);
     EXPECT_EQ(starsAt("", 0), 0);
     EXPECT_EQ(starsAt("3", -1), 0);
@@ -55,7 +55,8 @@ TEST(DigitString, VideoCountsAreDigitsAndAnythingElseIsBelowOne) {
     const std::string counts = "03457x";
     const int expected[] = {0, 3, 4, 5, 7, -1};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(digitAt(counts, i), expected[i]) << "char " << counts[i];
+        EXPECT_EQ(digitAt(counts, i), expected[i])
+            << "char " << counts[static_cast<std::size_t>(i)];
     EXPECT_EQ(digitAt(counts, 6), -1);
     EXPECT_EQ(digitAt("", 0), -1);
     EXPECT_EQ(withDigit("03457", 4, 6), "03456");

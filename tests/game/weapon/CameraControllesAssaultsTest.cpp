@@ -78,11 +78,11 @@ TEST(CameraControllesAssaults, DragTurnsByFieldOfViewOver400PerPixelTimesHalfThe
         AimRig r;
         if (c.zoomed) r.aim->ZoomCamera();
         for (int f = 0; f < c.fingers; ++f)
-            r.down(f, centre(0, 100.0f * f));
+            r.down(f, centre(0, 100.0f * static_cast<float>(f)));
         r.w.step();
         // 20 px right and 10 px up the screen: yaw right, pitch up.
         for (int f = 0; f < c.fingers; ++f)
-            r.move(f, centre(20, 100.0f * f - 10));
+            r.move(f, centre(20, 100.0f * static_cast<float>(f) - 10));
         r.w.step();
         EXPECT_NEAR(r.aim->rotationX, 20 * c.degreesPerPixel, kEps);
         EXPECT_NEAR(r.aim->rotationY, 10 * c.degreesPerPixel, kEps);
