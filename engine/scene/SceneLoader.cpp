@@ -443,6 +443,88 @@ public:
         return true;
     }
 
+    // The object a path of child names ("Lock/Padlock") leads to below a prefab instance, the
+    // names being the prefab's own. Null with the error set when a name matches no child or
+    // several, since an override must land on exactly one object.
+    GameObject* childAt(GameObject& instance, std::string_view path, const Ptr& ptr,
+                        std::string_view prefabName) {
+        GameObject* at = &instance;
+        for (std::size_t start = 0;;) {
+            std::size_t slash = path.find('/', start);
+            if (slash == std::string_view::npos) slash = path.size();
+            const std::string_view name = path.substr(start, slash - start);
+            GameObject* next = nullptr;
+            int matches = 0;
+            for (std::size_t i = 0; i < at->childCount(); ++i) {
+                if (at->child(i).name() != name) continue;
+                next = &at->child(i);
+                ++matches;
+            }
+            if (matches != 1) {
+                const std::string upTo(path.substr(0, slash));
+                fail(ptr, matches == 0 ? "the prefab " + std::string(prefabName) +
+                                             " has no child '" + upTo + "'"
+                                       : "'" + upTo + "' names " + std::to_string(matches) +
+                                             " children of the prefab " + std::string(prefabName));
+                return nullptr;
+            }
+            at = next;
+            if (slash == path.size()) return at;
+            start = slash + 1;
+        }
+    }
+
+    // {"ComponentType": {fields}} for the instance's root, {"Child/Path/ComponentType": ...}
+    // for one of its children.
+    bool applyOverrides(Json overrides, const Ptr& ptr, GameObject& instance,
+                        std::string_view prefabName) {
+        if (!overrides.isObject())
+            return fail(ptr, "expected {\"ComponentType\" or \"Child/ComponentType\": {fields}}");
+        for (std::size_t k = 0; k < overrides.size(); ++k) {
+            Json c = overrides.at(k);
+            const std::string_view key = c.key();
+            const Ptr p = ptr / key;
+            const std::size_t slash = key.rfind('/');
+            const std::string_view type =
+                slash == std::string_view::npos ? key : key.substr(slash + 1);
+            GameObject* o = slash == std::string_view::npos
+                                ? &instance
+                                : childAt(instance, key.substr(0, slash), p, prefabName);
+            if (o == nullptr) return false;
+            Component* target = nullptr;
+            for (std::size_t i = 0; i < o->componentCount() && target == nullptr; ++i) {
+                if (o->component(i).type().name() == type) target = &o->component(i);
+            }
+            if (target == nullptr) {
+                return fail(
+                    p, (o == &instance ? std::string("the prefab's root") : "'" + o->name() + "'") +
+                           " has no " + std::string(type));
+            }
+            if (!readFields(c, p, *target)) return false;
+        }
+        return true;
+    }
+
+    // {"Child/Path": "NewName"}: gives children of the instance names of their own, so that
+    // scripts and references can tell the copies apart. Every path is looked up before any
+    // name changes, so a path may pass through a child that is itself renamed.
+    bool applyRenames(Json rename, const Ptr& ptr, GameObject& instance,
+                      std::string_view prefabName) {
+        if (!rename.isObject()) return fail(ptr, "expected {\"Child/Path\": \"NewName\"}");
+        std::vector<std::pair<GameObject*, std::string_view>> renames;
+        for (std::size_t k = 0; k < rename.size(); ++k) {
+            Json n = rename.at(k);
+            const Ptr p = ptr / n.key();
+            if (!n.isString()) return fail(p, std::string("expected a name, got ") + n.typeName());
+            GameObject* o = childAt(instance, n.key(), p, prefabName);
+            if (o == nullptr) return false;
+            renames.emplace_back(o, n.asString());
+        }
+        for (const auto& [o, name] : renames)
+            o->setName(std::string(name));
+        return true;
+    }
+
     // Builds one object (and its subtree) under `parent`, or as a detached root.
     GameObject* readObject(Json j, const Ptr& ptr, GameObject* parent) {
         if (!j.isObject()) {
@@ -479,7 +561,7 @@ public:
         b_.builtObjects++;
         if (b_.prefab && parent == nullptr && !scope) scope = Handle<GameObject>(o);
 
-        Json overrides, components, children;
+        Json overrides, rename, components, children;
         for (std::size_t i = 0; i < j.size(); ++i) {
             Json v = j.at(i);
             const std::string_view key = v.key();
@@ -519,6 +601,8 @@ public:
                 if (ok && key == "scale") o->transform().setLocalScale(x);
             } else if (key == "overrides") {
                 overrides = v;
+            } else if (key == "rename") {
+                rename = v;
             } else if (key == "components") {
                 components = v;
             } else if (key == "children") {
@@ -528,33 +612,13 @@ public:
             }
             if (!ok) return nullptr;
         }
-        if (overrides) {
-            const Ptr op = ptr / "overrides";
-            if (!prefab) {
-                fail(op, "overrides apply to prefab instances only");
-                return nullptr;
-            }
-            if (!overrides.isObject()) {
-                fail(op, "expected {\"ComponentType\": {fields}}");
-                return nullptr;
-            }
-            for (std::size_t k = 0; k < overrides.size(); ++k) {
-                Json c = overrides.at(k);
-                const Ptr p = op / c.key();
-                Component* target = nullptr;
-                for (std::size_t i = 0; i < o->componentCount(); ++i) {
-                    if (o->component(i).type().name() == c.key()) {
-                        target = &o->component(i);
-                        break;
-                    }
-                }
-                if (target == nullptr) {
-                    fail(p, "the prefab's root has no " + std::string(c.key()));
-                    return nullptr;
-                }
-                if (!readFields(c, p, *target)) return nullptr;
-            }
+        if ((overrides || rename) && !prefab) {
+            fail(ptr / (overrides ? "overrides" : "rename"), "applies to prefab instances only");
+            return nullptr;
         }
+        if (overrides && !applyOverrides(overrides, ptr / "overrides", *o, prefab.asString()))
+            return nullptr;
+        if (rename && !applyRenames(rename, ptr / "rename", *o, prefab.asString())) return nullptr;
         if (components && !readComponents(components, ptr / "components", *o)) return nullptr;
         if (children) {
             const Ptr cp = ptr / "children";

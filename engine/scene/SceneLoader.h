@@ -8,8 +8,14 @@
 //           "components": [{"type": "Door", "enabled": true, "fields": {"speed": 2.5}}],
 //           "children": [OBJECT, ...]}
 //   or an instance of a prefab: {"prefab": "Bottle", "name": ..., "position": ...,
-//           "overrides": {"ComponentType": {"field": value}}, "components": [...],
-//           "children": [...]} (overrides apply to the instance's root components).
+//           "overrides": {"ComponentType": {"field": value},
+//                         "Child/Path/ComponentType": {"field": value}},
+//           "rename": {"Child/Path": "NewName"}, "components": [...], "children": [...]}
+//   An override key is a component type of the instance's root, or a path of child names
+//   below the root followed by a component type of that child. "rename" gives children of the
+//   instance names of their own (the root takes "name"). Both name children as the prefab does,
+//   and each path must lead to exactly one child; "components" and "children" add to the
+//   instance.
 // Field values: integers, numbers, booleans, strings; enumerations by name or number; vectors
 // as [x, y] / [x, y, z]; colours as [r, g, b(, a)] or "#rrggbb(aa)"; arrays as JSON arrays;
 // object and component references as {"ref": "Root/Child"} (a path of names from a root of the

@@ -214,6 +214,64 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndKeepTheirInnerReferences)
     EXPECT_EQ(shelvedCap->getComponent<TestTarget>()->hits, 0);
 }
 
+// A prefab whose copies a scene tells apart by their children: a marker and a lock with a pad.
+constexpr const char* kTilePrefab = R"({"name": "Tile",
+    "components": [{"type": "TestSceneFields", "fields": {"other": {"ref": "Lock/Pad"}}}],
+    "children": [
+        {"name": "Mark", "active": false},
+        {"name": "Lock", "components": [{"type": "TestSceneFields",
+                                         "fields": {"count": 1, "label": "shut"}}],
+         "children": [{"name": "Pad", "components": [{"type": "TestSceneTarget"}]}]}]})";
+
+TEST_F(SceneLoaderTest, PrefabInstancesOverrideAndRenameTheirChildren) {
+    files.prefab("Tile", kTilePrefab);
+    // "rename" comes first on purpose: override paths still use the prefab's names.
+    files.scene("Grid", R"({"objects": [
+        {"prefab": "Tile", "name": "Tile1",
+         "rename": {"Mark": "Mark1", "Lock": "Lock1", "Lock/Pad": "Pad1"},
+         "overrides": {"Lock/TestSceneFields": {"count": 5,
+                                                "onFire": [{"target": "Board", "method": "Hit"}]},
+                       "Lock/Pad/TestSceneTarget": {}}},
+        {"prefab": "Tile", "name": "Tile2", "rename": {"Lock": "Lock2"}},
+        {"name": "Board", "components": [{"type": "TestSceneTarget"}]},
+        {"name": "Watcher", "components": [{"type": "TestSceneFields", "fields": {
+            "others": [{"ref": "Tile1/Mark1"}, {"ref": "Tile1/Lock1/Pad1"}, {"ref": "Tile2/Lock2"}]}}]}
+    ]})");
+    loadOrFail("Grid");
+
+    GameObject& one = world.root(0);
+    GameObject& two = world.root(1);
+    ASSERT_EQ(one.childCount(), 2u);
+    ASSERT_EQ(two.childCount(), 2u);
+    GameObject& lock1 = one.child(1);
+    GameObject& lock2 = two.child(1);
+    EXPECT_EQ(one.child(0).name(), "Mark1");
+    EXPECT_FALSE(one.child(0).activeSelf());  // what is not overridden stays the prefab's
+    EXPECT_EQ(lock1.name(), "Lock1");
+    ASSERT_EQ(lock1.childCount(), 1u);
+    EXPECT_EQ(lock1.child(0).name(), "Pad1");
+    EXPECT_EQ(two.child(0).name(), "Mark");
+    EXPECT_EQ(lock2.name(), "Lock2");
+    EXPECT_EQ(lock2.child(0).name(), "Pad");
+
+    auto* f1 = lock1.getComponent<TestFields>();
+    auto* f2 = lock2.getComponent<TestFields>();
+    EXPECT_EQ(f1->count, 5);
+    EXPECT_EQ(f1->label, "shut");
+    EXPECT_EQ(f2->count, 1);  // only the instance that names the child is changed
+    f1->onFire.invoke();
+    EXPECT_TRUE(f2->onFire.bindings.empty());
+    EXPECT_EQ(world.root(2).getComponent<TestTarget>()->hits, 1);
+
+    // The copy's inner reference follows the renamed child; the scene finds it by its new name.
+    EXPECT_EQ(one.getComponent<TestFields>()->other.get(), &lock1.child(0));
+    auto* watcher = world.root(3).getComponent<TestFields>();
+    ASSERT_EQ(watcher->others.size(), 3u);
+    EXPECT_EQ(watcher->others[0].get(), &one.child(0));
+    EXPECT_EQ(watcher->others[1].get(), &lock1.child(0));
+    EXPECT_EQ(watcher->others[2].get(), &lock2);
+}
+
 TEST_F(SceneLoaderTest, EventBindingToAnUnknownMethodIsLoggedAtLoadAndIgnoredAtInvoke) {
     files.scene("Calls", R"({"objects": [
         {"name": "Button", "components": [{"type": "TestSceneFields", "fields": {"onFire": [
@@ -263,6 +321,8 @@ TEST_F(SceneLoaderTest, DataErrorsNameTheFileAndPathAndBuildNothing) {
         {"type": "TestSceneFields", "fields": {"nope": 1}}]})");
     files.prefab("Loop", R"({"name": "L", "children": [{"prefab": "Loop"}]})");
     files.prefab("Plain", R"({"name": "Plain", "components": [{"type": "TestSceneCounted"}]})");
+    files.prefab("Tile", kTilePrefab);
+    files.prefab("Twins", R"({"name": "T", "children": [{"name": "Kid"}, {"name": "Kid"}]})");
 
     const std::string fields = "/objects/1/components/0/fields/";
     const std::vector<ErrorCase> cases = {
@@ -323,6 +383,36 @@ TEST_F(SceneLoaderTest, DataErrorsNameTheFileAndPathAndBuildNothing) {
         {"override of a component the prefab lacks",
          sceneWithFault(R"({"prefab": "Plain", "overrides": {"TestSceneFields": {"count": 1}}})"),
          {"/objects/1/overrides/TestSceneFields"}},
+        {"override of a child the prefab lacks",
+         sceneWithFault(
+             R"({"prefab": "Tile", "overrides": {"Lok/TestSceneFields": {"count": 1}}})"),
+         {"/objects/1/overrides/Lok~1TestSceneFields", "no child 'Lok'"}},
+        {"override path that stops short",
+         sceneWithFault(R"({"prefab": "Tile", "overrides": {"Lock/Nope/TestSceneTarget": {}}})"),
+         {"/objects/1/overrides/Lock~1Nope~1TestSceneTarget", "no child 'Lock/Nope'"}},
+        {"override of a component the child lacks",
+         sceneWithFault(
+             R"({"prefab": "Tile", "overrides": {"Mark/TestSceneFields": {"count": 1}}})"),
+         {"/objects/1/overrides/Mark~1TestSceneFields", "'Mark' has no TestSceneFields"}},
+        {"bad field in a child override",
+         sceneWithFault(
+             R"({"prefab": "Tile", "overrides": {"Lock/TestSceneFields": {"count": "x"}}})"),
+         {"/objects/1/overrides/Lock~1TestSceneFields/count", "integer"}},
+        {"override of a plain object",
+         sceneWithFault(R"({"name": "Bad", "overrides": {}})"),
+         {"/objects/1/overrides", "prefab instances"}},
+        {"rename of a child the prefab lacks",
+         sceneWithFault(R"({"prefab": "Tile", "rename": {"Lock/Pin": "Pin1"}})"),
+         {"/objects/1/rename/Lock~1Pin", "no child 'Lock/Pin'"}},
+        {"rename to something not a name",
+         sceneWithFault(R"({"prefab": "Tile", "rename": {"Mark": 3}})"),
+         {"/objects/1/rename/Mark", "expected a name"}},
+        {"rename of a child two share a name",
+         sceneWithFault(R"({"prefab": "Twins", "rename": {"Kid": "Kid1"}})"),
+         {"/objects/1/rename/Kid", "names 2 children"}},
+        {"rename of a plain object",
+         sceneWithFault(R"({"name": "Bad", "rename": {"Kid": "Kid1"}})"),
+         {"/objects/1/rename", "prefab instances"}},
         {"asset path climbing out",
          sceneWithFault(withFields(R"({"doc": "../outside.txt"})")),
          {fields + "doc", "../outside.txt"}},
