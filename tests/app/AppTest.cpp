@@ -266,7 +266,7 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + BR_GAME_BINARY +
+        const std::string command = std::string("'") + BR_GAME_BINARY +
                                     "' " + c.args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
                                     dir.file("out") + "' 2>'" + dir.file("err") + "'";
         const int raw = std::system(command.c_str());
@@ -284,7 +284,7 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
 // What the executable does given `args`, in an environment adjusted by `env` (a prefix such as
 // "env -u DISPLAY").
 Outcome runBinary(const TempDir& dir, const std::string& env, const std::string& args) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " '" + BR_GAME_BINARY +
+    const std::string command = env + " '" + BR_GAME_BINARY +
                                 "' " + args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
                                 dir.file("out") + "' 2>'" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AdsTestSupport.h"
@@ -167,14 +168,15 @@ class GlAdOverlay : public testing::Test {
 protected:
     void SetUp() override {
         BR_REQUIRE_DISPLAY_OR_SKIP();
-        ASSERT_TRUE(gl.ok()) << gl.error();
+        gl.emplace(320, 180);  // only once there is a display: a failed try leaves leaks behind
+        ASSERT_TRUE(gl->ok()) << gl->error();
         std::string error;
         renderer = engine::OverlayRenderer::create(error);
         ASSERT_NE(renderer, nullptr) << error;
     }
     void TearDown() override { renderer.reset(); }
 
-    render_test::GlContext gl{320, 180};
+    std::optional<render_test::GlContext> gl;
     std::unique_ptr<engine::OverlayRenderer> renderer;
 };
 
@@ -184,19 +186,19 @@ TEST_F(GlAdOverlay, ACardCoversTheWholeFrameAndItsBarShowsHowFarTheVideoPlayed) 
     AdCard card(AdKind::Rewarded, 0);
     card.advance(AdCard::kVideoSeconds * 0.25f);
     engine::Overlay overlay;
-    card.draw(gl.size(), overlay);
-    renderer->draw(overlay, gl.size());
+    card.draw(gl->size(), overlay);
+    renderer->draw(overlay, gl->size());
 
     // The bar spans 5 % to 95 % of the width near the bottom.
     const int barY = static_cast<int>(180 * 0.92f);
-    const auto played = gl.pixel(static_cast<int>(320 * (0.05f + 0.9f * 0.15f)), barY);
-    const auto toCome = gl.pixel(static_cast<int>(320 * (0.05f + 0.9f * 0.6f)), barY);
+    const auto played = gl->pixel(static_cast<int>(320 * (0.05f + 0.9f * 0.15f)), barY);
+    const auto toCome = gl->pixel(static_cast<int>(320 * (0.05f + 0.9f * 0.6f)), barY);
     EXPECT_GT(played[0], 200);
     EXPECT_GT(played[1], 150);
     EXPECT_LT(played[2], 100);
     EXPECT_LT(toCome[0], 100) << "not yet filled";
     for (glm::ivec2 corner : {glm::ivec2{1, 178}, glm::ivec2{318, 178}, glm::ivec2{1, 1}}) {
-        const auto p = gl.pixel(corner.x, corner.y);
+        const auto p = gl->pixel(corner.x, corner.y);
         EXPECT_FALSE(p[0] == 255 && p[1] == 0 && p[2] == 0) << corner.x << "," << corner.y;
     }
 }
