@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps run test build-release build-test bench fuzz format tidy clean
+.PHONY: all deps run test build-release build-test bench fuzz format tidy check clean
 
 all: build-release
 
@@ -43,10 +43,18 @@ fuzz: deps
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 format:
-	find engine game app tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES_TO_FORMAT) | xargs clang-format -i
+
+SOURCES_TO_FORMAT = find engine game app tests bench tools fuzz -name '*.cpp' -o -name '*.h'
 
 tidy: build-test
-	find engine game app -name '*.cpp' | xargs clang-tidy -p build/test --quiet
+	run-clang-tidy -p build/test -j $(JOBS) -quiet '$(CURDIR)/(engine|game|app)/.*\.cpp$$'
+
+# What CI holds the tree to beyond the tests: no difference from .clang-format and no clang-tidy
+# finding (.clang-tidy makes every finding an error).
+check: build-test
+	$(SOURCES_TO_FORMAT) | xargs clang-format --dry-run --Werror
+	run-clang-tidy -p build/test -j $(JOBS) -quiet '$(CURDIR)/(engine|game|app)/.*\.cpp$$'
 
 clean:
 	rm -rf build

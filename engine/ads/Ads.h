@@ -27,7 +27,7 @@ public:
     using InterstitialClosed = std::function<void()>;
     using RewardedDone = std::function<void(bool completed)>;
 
-    virtual ~Ads() = default;
+    ~Ads() override = default;
 
     // The facade of `world`, or null when none was installed.
     static Ads* find(World& world);

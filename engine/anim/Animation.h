@@ -59,7 +59,7 @@ private:
         std::shared_ptr<const AnimationClip> clip;
     };
     std::shared_ptr<const AnimationClip> find(std::string_view name) const;
-    void playNamed(std::string name) { play(name); }
+    void playNamed(const std::string& name) { play(name); }
 
     std::vector<Entry> added_;  // clips given in code; authored ones are read from `clips`
     std::shared_ptr<const AnimationClip> playing_;

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/core/Utf8.h"
 
 extern char** environ;
 

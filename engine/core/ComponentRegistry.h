@@ -13,8 +13,8 @@ namespace engine {
 class ComponentRegistry {
 public:
     template <class T>
-    void add(std::string name) {
-        addType(ComponentType::of<T>(), std::move(name));
+    void add(const std::string& name) {
+        addType(ComponentType::of<T>(), name);
     }
     const ComponentType* find(std::string_view name) const;
     std::vector<std::string> names() const;

@@ -24,13 +24,15 @@ void GameObject::setActive(bool active) {
 
 bool GameObject::isPersistent() const {
     const GameObject* o = this;
-    while (o->parent_ != nullptr) o = o->parent_;
+    while (o->parent_ != nullptr)
+        o = o->parent_;
     return o->persistent_;
 }
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_ != nullptr) o = o->parent_;
+    while (o->parent_ != nullptr)
+        o = o->parent_;
     return *o;
 }
 
@@ -141,7 +143,8 @@ void GameObject::sendMessage(std::string_view method, const Value& arg) {
 void GameObject::sendMessageUpwards(std::string_view method, const Value& arg) {
     // Handles, because a handler may reparent or destroy what is above it.
     std::vector<Handle<GameObject>> chain;
-    for (GameObject* o = this; o != nullptr; o = o->parent_) chain.emplace_back(o);
+    for (GameObject* o = this; o != nullptr; o = o->parent_)
+        chain.emplace_back(o);
     for (const auto& h : chain) {
         if (GameObject* o = h.get(); o && o->activeInHierarchy_) o->deliverMessage(method, arg);
     }
@@ -155,7 +158,8 @@ void GameObject::broadcastMessage(std::string_view method, const Value& arg) {
         GameObject* o = stack.back();
         stack.pop_back();
         all.emplace_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     for (const auto& h : all) {
         if (GameObject* o = h.get(); o && o->activeInHierarchy_) o->deliverMessage(method, arg);

@@ -41,7 +41,8 @@ const EnumDesc& enumDescOf() {
     static const EnumDesc desc = [] {
         EnumDesc d;
         d.typeName = EnumTraits<E>::name;
-        for (const EnumEntry& e : EnumTraits<E>::entries) d.entries.push_back(e);
+        for (const EnumEntry& e : EnumTraits<E>::entries)
+            d.entries.push_back(e);
         return d;
     }();
     return desc;
@@ -83,22 +84,28 @@ TypeDesc makeTypeDesc() {
         d.name = "object reference";
     } else if constexpr (IsHandle<T>::value) {
         using Target = typename IsHandle<T>::Target;
-        static_assert(std::is_base_of_v<Component, Target>, "handle fields name objects or components");
+        static_assert(std::is_base_of_v<Component, Target>,
+                      "handle fields name objects or components");
         d.kind = FieldKind::ComponentRef;
         d.name = "component reference";
         d.acceptsComponent = [](Component& c) { return dynamic_cast<Target*>(&c) != nullptr; };
         d.setComponent = [](void* f, Component* c) {
             *static_cast<T*>(f) = Handle<Target>(c ? dynamic_cast<Target*>(c) : nullptr);
         };
-        d.getComponent = [](const void* f) -> Component* { return static_cast<const T*>(f)->get(); };
+        d.getComponent = [](const void* f) -> Component* {
+            return static_cast<const T*>(f)->get();
+        };
     } else if constexpr (IsAssetRef<T>::value) {
         d.kind = FieldKind::AssetRef;
         d.name = "asset reference";
         d.assetType = &T::assetType;
+        // `path` is moved into the field; clang-tidy does not see the move through the template.
+        // NOLINTNEXTLINE(performance-unnecessary-value-param)
         d.setAsset = [](void* f, std::string path, std::shared_ptr<const void> asset) {
             auto& ref = *static_cast<T*>(f);
             ref.path = std::move(path);
-            ref.asset = std::static_pointer_cast<const typename IsAssetRef<T>::Asset>(std::move(asset));
+            ref.asset =
+                std::static_pointer_cast<const typename IsAssetRef<T>::Asset>(std::move(asset));
         };
     } else if constexpr (std::is_same_v<T, Event>) {
         d.kind = FieldKind::Event;
@@ -124,7 +131,9 @@ const TypeDesc& typeDescOf() {
 }
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+};
 
 std::string readableTypeName(const std::type_info& info);
 
@@ -142,10 +151,14 @@ const ComponentType& ComponentType::of() {
         // A class that declares its own onUpdate has a member pointer of its own type; an
         // inherited no-op has the base's.
         using Base = Component;
-        if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Base::*)()>) t->callbacks_ |= kCallsUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Base::*)()>) t->callbacks_ |= kCallsLateUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::onFixedUpdate), void (Base::*)()>) t->callbacks_ |= kCallsFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::onApplicationFocus), void (Base::*)(bool)>) t->callbacks_ |= kCallsFocus;
+        if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Base::*)()>)
+            t->callbacks_ |= kCallsUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Base::*)()>)
+            t->callbacks_ |= kCallsLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::onFixedUpdate), void (Base::*)()>)
+            t->callbacks_ |= kCallsFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::onApplicationFocus), void (Base::*)(bool)>)
+            t->callbacks_ |= kCallsFocus;
         if constexpr (detail::Describable<T>) {
             TypeBuilder<T> builder(*t);
             T::describe(builder);

@@ -46,7 +46,7 @@ struct RoutineTask;
 
 class Routine {
 public:
-    struct promise_type {
+    struct promise_type {  // NOLINT(readability-identifier-naming): the language's name
         detail::RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
 

@@ -16,7 +16,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+std::coroutine_handle<> Routine::await_suspend(
+    std::coroutine_handle<promise_type> parent) noexcept {
     promise_type& child = handle_.promise();
     child.task = parent.promise().task;
     child.continuation = parent;
@@ -24,7 +25,9 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
     return handle_;
 }
 
-RoutineRunner::~RoutineRunner() { tasks_.clear(); }
+RoutineRunner::~RoutineRunner() {
+    tasks_.clear();
+}
 
 RoutineId RoutineRunner::start(Component& owner, Routine routine, double now, double realNow,
                                std::int64_t frame) {
@@ -49,7 +52,8 @@ RoutineId RoutineRunner::start(Component& owner, Routine routine, double now, do
 void RoutineRunner::onTaskEnded(detail::RoutineTask& task) {
     if (task.stopped) return;
     task.stopped = true;
-    if (auto* owner = static_cast<Component*>(detail::resolveHandle(task.ownerSlot, task.ownerGeneration))) {
+    if (auto* owner =
+            static_cast<Component*>(detail::resolveHandle(task.ownerSlot, task.ownerGeneration))) {
         owner->routines_--;
     }
 }
@@ -79,17 +83,24 @@ bool RoutineRunner::ready(detail::RoutineTask& task, double now, double realNow,
     if (frame <= w.frame) return false;
     switch (w.kind) {
         case Kind::Ready:
-        case Kind::NextFrame: return true;
-        case Kind::Seconds: return now >= w.until;
-        case Kind::Realtime: return realNow >= w.until;
-        case Kind::Until: return w.predicate && w.predicate();
-        case Kind::While: return !(w.predicate && w.predicate());
-        case Kind::Operation: return !w.operation || w.operation->isDone();
+        case Kind::NextFrame:
+            return true;
+        case Kind::Seconds:
+            return now >= w.until;
+        case Kind::Realtime:
+            return realNow >= w.until;
+        case Kind::Until:
+            return w.predicate && w.predicate();
+        case Kind::While:
+            return !(w.predicate && w.predicate());
+        case Kind::Operation:
+            return !w.operation || w.operation->isDone();
     }
     return true;
 }
 
-void RoutineRunner::resume(detail::RoutineTask& task, double now, double realNow, std::int64_t frame) {
+void RoutineRunner::resume(detail::RoutineTask& task, double now, double realNow,
+                           std::int64_t frame) {
     using Kind = detail::RoutineWait::Kind;
     task.wait = {};
     ++depth_;

@@ -18,7 +18,8 @@ public:
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
     // Runs the first leg now; returns 0 when the routine finished within it.
-    RoutineId start(Component& owner, Routine routine, double now, double realNow, std::int64_t frame);
+    RoutineId start(Component& owner, Routine routine, double now, double realNow,
+                    std::int64_t frame);
     void stop(RoutineId id);
     void stopAll(const Component& owner);
     void update(double now, double realNow, std::int64_t frame);

@@ -68,7 +68,8 @@ void Scheduler::update(double now) {
             deferred_.push_back(e);
             continue;
         }
-        auto* owner = static_cast<Component*>(detail::resolveHandle(e.ownerSlot, e.ownerGeneration));
+        auto* owner =
+            static_cast<Component*>(detail::resolveHandle(e.ownerSlot, e.ownerGeneration));
         if (owner == nullptr) continue;
         if (e.interval > 0.0) {
             // Re-armed before the call so the handler can cancel its own repetition.

@@ -41,10 +41,12 @@ public:
     }
     template <class T>
     void remove() {
-        std::erase_if(entries_, [](const Entry& e) { return e.type == std::type_index(typeid(T)); });
+        std::erase_if(entries_,
+                      [](const Entry& e) { return e.type == std::type_index(typeid(T)); });
     }
     void clear() {
-        while (!entries_.empty()) entries_.pop_back();
+        while (!entries_.empty())
+            entries_.pop_back();
     }
 
 private:

@@ -4,14 +4,22 @@ namespace engine {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::None: return "nothing";
-        case ValueKind::Int: return "integer";
-        case ValueKind::Float: return "float";
-        case ValueKind::Bool: return "boolean";
-        case ValueKind::String: return "string";
-        case ValueKind::Vec2: return "2-D vector";
-        case ValueKind::Vec3: return "3-D vector";
-        case ValueKind::Color: return "colour";
+        case ValueKind::None:
+            return "nothing";
+        case ValueKind::Int:
+            return "integer";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::Bool:
+            return "boolean";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Vec2:
+            return "2-D vector";
+        case ValueKind::Vec3:
+            return "3-D vector";
+        case ValueKind::Color:
+            return "colour";
     }
     return "?";
 }

@@ -12,11 +12,14 @@
 
 namespace engine {
 
-using Value = std::variant<std::monostate, int, float, bool, std::string, glm::vec2, glm::vec3, Color>;
+using Value =
+    std::variant<std::monostate, int, float, bool, std::string, glm::vec2, glm::vec3, Color>;
 
 enum class ValueKind { None, Int, Float, Bool, String, Vec2, Vec3, Color };
 
-inline ValueKind kindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
+inline ValueKind kindOf(const Value& v) {
+    return static_cast<ValueKind>(v.index());
+}
 const char* valueKindName(ValueKind kind);
 
 // Converts `v` for a parameter of kind `want`. Integers and floats convert into each other;

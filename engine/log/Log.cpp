@@ -26,10 +26,14 @@ State& state() {
 
 const char* levelName(Level level) {
     switch (level) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "?";
 }
@@ -43,7 +47,8 @@ void write(Level level, std::string_view message) {
     // A sink may add or remove sinks; walk a copy so that never disturbs this call.
     if (s.sinks.empty()) return;
     const std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& entry : sinks) entry.sink(level, message);
+    for (const SinkEntry& entry : sinks)
+        entry.sink(level, message);
 }
 
 int addSink(Sink sink) {
@@ -58,7 +63,9 @@ void removeSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void setConsoleLevel(Level level) { state().consoleLevel = level; }
+void setConsoleLevel(Level level) {
+    state().consoleLevel = level;
+}
 
 Capture::Capture() {
     sink_ = addSink([this](Level level, std::string_view message) {
@@ -68,7 +75,9 @@ Capture::Capture() {
     });
 }
 
-Capture::~Capture() { removeSink(sink_); }
+Capture::~Capture() {
+    removeSink(sink_);
+}
 
 bool Capture::contains(std::string_view needle, Level level) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) {

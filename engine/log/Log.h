@@ -15,10 +15,18 @@ enum class Level { Debug, Info, Warning, Error };
 using Sink = std::function<void(Level, std::string_view)>;
 
 void write(Level level, std::string_view message);
-inline void debug(std::string_view message) { write(Level::Debug, message); }
-inline void info(std::string_view message) { write(Level::Info, message); }
-inline void warn(std::string_view message) { write(Level::Warning, message); }
-inline void error(std::string_view message) { write(Level::Error, message); }
+inline void debug(std::string_view message) {
+    write(Level::Debug, message);
+}
+inline void info(std::string_view message) {
+    write(Level::Info, message);
+}
+inline void warn(std::string_view message) {
+    write(Level::Warning, message);
+}
+inline void error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 // Returns an id for removeSink. Sinks are called in the order they were added.
 int addSink(Sink sink);

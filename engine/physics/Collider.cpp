@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/physics/detail/PhysicsDetail.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsDetail.h"
 
 namespace engine {
 

@@ -5,15 +5,14 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsDetail.h"
 #include "engine/physics/detail/RayTest.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 using physics_detail::Impl;
 using physics_detail::Node;
-using physics_detail::Pose;
 using physics_detail::toBt;
 using physics_detail::toGlm;
 

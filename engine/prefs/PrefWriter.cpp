@@ -33,7 +33,7 @@ void PrefWriter::writeFloat(float value) {
     if (Prefs* p = prefsOf(*this)) p->setFloat(key, value);
 }
 
-void PrefWriter::writeString(std::string value) {
+void PrefWriter::writeString(const std::string& value) {
     if (Prefs* p = prefsOf(*this)) p->setString(key, value);
 }
 

@@ -16,7 +16,7 @@ public:
 
     void writeInt(int value);
     void writeFloat(float value);
-    void writeString(std::string value);
+    void writeString(const std::string& value);
     // Adds one to the integer under the key (absent counts as 0); INT_MAX stays INT_MAX.
     void increment();
 };

@@ -388,11 +388,19 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
             const std::string why = std::strerror(errno);
             if (std::strcmp(suffix, "-shm") == 0) {
                 // SQLite rebuilds a -shm file; a stale one is harmless.
-                log::warn("prefs: could not move " + from + " aside: " + why);
+                log::warn(std::string("prefs: could not move ")
+                              .append(from)
+                              .append(" aside: ")
+                              .append(why));
                 continue;
             }
             // A stale WAL or journal would be replayed into a fresh store.
-            error = "moved the file to " + target + " but not " + from + ": " + why;
+            error = std::string("moved the file to ")
+                        .append(target)
+                        .append(" but not ")
+                        .append(from)
+                        .append(": ")
+                        .append(why);
             return std::nullopt;
         }
     }

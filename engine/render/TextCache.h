@@ -12,7 +12,7 @@
 
 #include "engine/render/TextureCache.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's name
 
 namespace engine {
 

@@ -79,8 +79,11 @@ void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale) {
     if (t == nullptr) return;
     const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
     const int anchor = static_cast<int>(text.alignment);
-    const float fx = static_cast<float>(anchor % 3) * 0.5f;  // left, centre, right
-    const float fy = static_cast<float>(anchor / 3) * 0.5f;  // upper, middle, lower
+    // Alignments run left to right, then top to bottom: a column and a row of three.
+    const int column = anchor % 3;
+    const int row = anchor / 3;
+    const float fx = static_cast<float>(column) * 0.5f;  // left, centre, right
+    const float fy = static_cast<float>(row) * 0.5f;     // upper, middle, lower
     UiRect r;
     // Whole pixels keep the glyphs sharp.
     r.min = glm::round(rect.min + (rect.size - size) * glm::vec2{fx, fy});

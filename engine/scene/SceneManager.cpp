@@ -110,10 +110,10 @@ bool SceneManager::loadNow(std::string_view name) {
         log::error("scene:: " + error);
         return false;
     }
-    return swapIn(std::string(name), std::move(roots));
+    return swapIn(std::string(name), roots);
 }
 
-bool SceneManager::swapIn(const std::string& name, std::vector<Handle<GameObject>> roots) {
+bool SceneManager::swapIn(const std::string& name, const std::vector<Handle<GameObject>>& roots) {
     world_.unloadSceneObjects();
     active_ = name;
     world_.markLevelLoaded();
@@ -152,7 +152,8 @@ void SceneManager::advanceBackground() {
         }
         if (op->allowSceneActivation) {
             op->build_.reset();
-            swapIn(op->name_, std::move(op->roots_));
+            swapIn(op->name_, op->roots_);
+            op->roots_.clear();
             op->progress_ = 1.0f;
             op->done_ = true;
         }

@@ -65,7 +65,7 @@ public:
 private:
     friend class SceneLoadOperation;
     void endOfFrame();
-    bool swapIn(const std::string& name, std::vector<Handle<GameObject>> stagedRoots);
+    bool swapIn(const std::string& name, const std::vector<Handle<GameObject>>& stagedRoots);
     void advanceBackground();
 
     World& world_;

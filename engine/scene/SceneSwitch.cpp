@@ -11,7 +11,7 @@ void SceneSwitch::describe(TypeBuilder<SceneSwitch>& t) {
     t.method("LoadScene", &SceneSwitch::loadScene);
 }
 
-void SceneSwitch::loadScene(std::string name) {
+void SceneSwitch::loadScene(const std::string& name) {
     if (world().services().find<SceneManager>() == nullptr) {
         log::warn("SceneSwitch:: no scene manager in this world");
         return;

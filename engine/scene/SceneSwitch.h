@@ -14,7 +14,7 @@ public:
 
     // At the end of this frame, through the world's scene manager. A name not in the build is
     // logged and ignored.
-    void loadScene(std::string name);
+    void loadScene(const std::string& name);
 };
 
 // Registers the scene components under the names scene files use.

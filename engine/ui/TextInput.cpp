@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Utf8.h"
 
 namespace engine {
 

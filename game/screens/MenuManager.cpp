@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
-#include "engine/core/Utf8.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/screens/LevelCompleteManager.h"

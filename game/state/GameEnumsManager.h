@@ -23,7 +23,7 @@ public:
     // What "Loading_New" loads. The fresh value names no scene of the build, so the loading
     // screen opened without a target stays where it is.
     static constexpr std::string_view kNoSceneToLoad = "MenuScene";
-    static inline std::string _SceneToLoad{kNoSceneToLoad};
+    static inline std::string _SceneToLoad{kNoSceneToLoad};  // NOLINT(bugprone-reserved-identifier)
 
     // "coins": the main flow's coin total.
     static int TotalCoins();

@@ -9,7 +9,7 @@ void SceneButton::describe(engine::TypeBuilder<SceneButton>& t) {
     t.method("LoadScene", &SceneButton::LoadScene);
 }
 
-void SceneButton::LoadScene(std::string name) {
+void SceneButton::LoadScene(const std::string& name) {
     SoundManager::clickIfPresent();
     scenes::load(world(), name);
 }

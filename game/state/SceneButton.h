@@ -12,7 +12,7 @@ public:
     static void describe(engine::TypeBuilder<SceneButton>& t);
 
     // At the end of this frame; a name missing from the build is logged and the screen stays.
-    void LoadScene(std::string name);
+    void LoadScene(const std::string& name);
 };
 
 }  // namespace game

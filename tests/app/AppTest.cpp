@@ -266,8 +266,8 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const std::string command = std::string("'") + BR_GAME_BINARY +
-                                    "' " + c.args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
+        const std::string command = std::string("'") + BR_GAME_BINARY + "' " + c.args +
+                                    " --prefs '" + dir.file("bin.sqlite") + "' >'" +
                                     dir.file("out") + "' 2>'" + dir.file("err") + "'";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << raw;
@@ -284,9 +284,9 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
 // What the executable does given `args`, in an environment adjusted by `env` (a prefix such as
 // "env -u DISPLAY").
 Outcome runBinary(const TempDir& dir, const std::string& env, const std::string& args) {
-    const std::string command = env + " '" + BR_GAME_BINARY +
-                                "' " + args + " --prefs '" + dir.file("bin.sqlite") + "' >'" +
-                                dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    const std::string command = env + " '" + BR_GAME_BINARY + "' " + args + " --prefs '" +
+                                dir.file("bin.sqlite") + "' >'" + dir.file("out") + "' 2>'" +
+                                dir.file("err") + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << raw;
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("out"), dir.read("err")};
