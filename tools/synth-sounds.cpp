@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/Synth.h"
+#include "tools/sounds/Synth.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     std::string error;
-    if (!engine::writeSynthSounds(argv[1], error)) {
+    if (!sounds::writeSynthSounds(argv[1], error)) {
         std::fprintf(stderr, "synth-sounds: %s\n", error.c_str());
         return 1;
     }

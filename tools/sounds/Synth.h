@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds made from oscillators and noise, so the game has sounds without recorded
-// files. The same kind and seed always give the same samples.
+// files: the build writes them into the asset folder (the `sounds` target), the game loads
+// them like any clip. The same kind and seed always give the same samples.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace engine {
+namespace sounds {
 
 enum class SynthSound {
     Gunshot,
@@ -39,9 +40,9 @@ enum class SynthSound {
 // The file stem a sound is saved under ("gunshot", "menu_music", ...).
 std::string_view synthSoundName(SynthSound sound);
 // Mono, 44.1 kHz, named after synthSoundName.
-std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed = 1);
+std::shared_ptr<engine::AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed = 1);
 // Writes every sound as <name>.wav into `folder` (which must exist). False with `error` set at
 // the first file that cannot be written.
 bool writeSynthSounds(const std::string& folder, std::string& error);
 
-}  // namespace engine
+}  // namespace sounds

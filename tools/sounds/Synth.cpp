@@ -1,11 +1,14 @@
-#include "engine/audio/Synth.h"
+#include "tools/sounds/Synth.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-namespace engine {
+namespace sounds {
+
+using engine::AudioClip;
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -445,4 +448,4 @@ bool writeSynthSounds(const std::string& folder, std::string& error) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace sounds
