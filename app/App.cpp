@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/AutoplayRun.h"
+#include "app/HouseAdverts.h"
 #include "app/Options.h"
 #include "app/Product.h"
 #include "app/Registration.h"
@@ -273,6 +274,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "bottle-range: no scenes to play in '" << scenes.assetDir() << "/build.json'\n";
         return kExitStartup;
     }
+    useHouseAdverts(world, readHouseAdverts(scenes.assets().resolve(kHouseAdvertsFile)));
     // After the scene manager, so the bot looks at a frame after any scene load in it.
     game::AutoplayBot::install(world);
 

@@ -1,9 +1,9 @@
 #include "engine/ads/AdCard.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -12,33 +12,6 @@ namespace {
 constexpr float kTau = 6.2831853f;
 // Frame times summed in floating point land a hair short of the video's length.
 constexpr float kEndSlack = 1e-4f;
-
-struct Poster {
-    const char* title;
-    const char* tagline;
-    Color panel;
-    Color backdrop;
-    Color accent;
-};
-
-// The house adverts: our other games.
-constexpr std::array<Poster, 3> kPosters{{
-    {"Drone Derby",
-     "Race the canyon, dodge the bottles, win the cup.",
-     {0.05f, 0.55f, 0.60f, 1.0f},
-     {0.02f, 0.12f, 0.16f, 1.0f},
-     {1.0f, 0.80f, 0.15f, 1.0f}},
-    {"Rope Rescue",
-     "Cut the ropes, save the crates. 120 puzzles.",
-     {0.90f, 0.45f, 0.10f, 1.0f},
-     {0.20f, 0.08f, 0.03f, 1.0f},
-     {0.30f, 0.90f, 0.40f, 1.0f}},
-    {"Barricade Blitz",
-     "Spin it, slide it, smash it. Can you break them all?",
-     {0.45f, 0.20f, 0.70f, 1.0f},
-     {0.10f, 0.04f, 0.18f, 1.0f},
-     {0.20f, 0.85f, 1.0f, 1.0f}},
-}};
 
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0.05f, 0.05f, 0.07f, 1.0f};
@@ -79,7 +52,8 @@ float fract(float x) {
 
 }  // namespace
 
-AdCard::AdCard(AdKind kind, int poster) : kind_(kind), poster_(poster) {}
+AdCard::AdCard(AdKind kind, AdPoster poster, std::string videoTitle)
+    : kind_(kind), poster_(std::move(poster)), videoTitle_(std::move(videoTitle)) {}
 
 bool AdCard::closeVisible() const {
     if (closed_) return false;
@@ -142,8 +116,7 @@ void AdCard::draw(glm::ivec2 screenSize, Overlay& out) const {
 }
 
 void AdCard::drawPoster(glm::vec2 screen, Overlay& out) const {
-    const int count = static_cast<int>(kPosters.size());
-    const Poster& p = kPosters[static_cast<std::size_t>((poster_ % count + count) % count)];
+    const AdPoster& p = poster_;
     const float u = unitOf(screen);
     const float t = elapsed_;
     addRect(out, {0.0f, 0.0f}, screen, p.backdrop);
@@ -227,8 +200,8 @@ void AdCard::drawVideo(glm::vec2 screen, Overlay& out) const {
     addRect(out, {sight.x - thick * 0.5f, sight.y - gap - arm}, {thick, arm}, red);
     addRect(out, {sight.x - thick * 0.5f, sight.y + gap}, {thick, arm}, red);
 
-    addText(out, "Bottle Range: Sniper Season", {0.0f, screen.y * 0.04f},
-            {screen.x, screen.y * 0.1f}, u * 0.07f, kWhite);
+    addText(out, videoTitle_, {0.0f, screen.y * 0.04f}, {screen.x, screen.y * 0.1f}, u * 0.07f,
+            kWhite);
 
     // How far the video has played, and what is left until the reward.
     const glm::vec2 barMin{screen.x * 0.05f, screen.y * 0.91f};

@@ -1,16 +1,18 @@
 #pragma once
 // One house advert on screen, as a state machine the frame loop drives in real time.
 //
-// An interstitial is a poster for one of our other games; its close button appears after
+// An interstitial is a poster for one of the maker's other games; its close button appears after
 // kCloseDelay seconds and it stays up until closed. A rewarded video runs kVideoSeconds with a
 // progress bar and a close button from the start: closing it early forfeits the reward,
 // reaching the end closes it with the reward earned. Escape acts as the close button whenever
 // the button is visible. Once closed, the card ignores everything.
 
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Overlay.h"
 
 namespace engine {
@@ -21,15 +23,26 @@ constexpr std::string_view adKindName(AdKind kind) {
     return kind == AdKind::Interstitial ? "interstitial" : "rewarded";
 }
 
+// What a house advert shows. The game supplies its own (the executable reads them from the
+// asset folder); without one a card is plain.
+struct AdPoster {
+    std::string title;
+    std::string tagline;
+    Color panel{0.3f, 0.3f, 0.35f, 1.0f};
+    Color backdrop{0.1f, 0.1f, 0.12f, 1.0f};
+    Color accent{0.9f, 0.9f, 0.9f, 1.0f};
+};
+
 class AdCard {
 public:
     static constexpr float kCloseDelay = 2.0f;
     static constexpr float kVideoSeconds = 5.0f;
 
-    // `poster` picks which of our games an interstitial shows; any number (it wraps).
-    AdCard(AdKind kind, int poster);
+    // `poster` is what an interstitial shows; `videoTitle` heads a rewarded video.
+    explicit AdCard(AdKind kind, AdPoster poster = {}, std::string videoTitle = {});
 
     AdKind kind() const { return kind_; }
+    const AdPoster& poster() const { return poster_; }
     float elapsed() const { return elapsed_; }
     bool closeVisible() const;
     // Closed by the player, or a video that played to the end.
@@ -53,7 +66,8 @@ private:
     void drawVideo(glm::vec2 screen, Overlay& out) const;
 
     AdKind kind_;
-    int poster_;
+    AdPoster poster_;
+    std::string videoTitle_;
     float elapsed_ = 0.0f;
     bool closed_ = false;
     bool completed_ = false;

@@ -144,12 +144,20 @@ void HouseAds::onFrameStart() {
     if (!shown_ && !waiting_.empty()) openNext();
 }
 
+void HouseAds::setContent(std::vector<AdPoster> posters, std::string videoTitle) {
+    posters_ = std::move(posters);
+    videoTitle_ = std::move(videoTitle);
+}
+
 void HouseAds::openNext() {
     Request r = std::move(waiting_.front());
     waiting_.pop_front();
-    const int poster = r.kind == AdKind::Interstitial ? postersShown_++ : 0;
     const AdKind kind = r.kind;
-    shown_.emplace(Shown{std::move(r), AdCard(kind, poster)});
+    AdPoster poster;
+    if (kind == AdKind::Interstitial && !posters_.empty()) {
+        poster = posters_[postersShown_++ % posters_.size()];
+    }
+    shown_.emplace(Shown{std::move(r), AdCard(kind, std::move(poster), videoTitle_)});
     log::info("ads: showing " + std::string(adKindName(kind)) + " " +
               std::to_string(shown_->request.id));
 }

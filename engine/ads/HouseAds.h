@@ -22,6 +22,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ads/AdCard.h"
 #include "engine/ads/Ads.h"
@@ -57,6 +58,9 @@ public:
     void pressShown(glm::vec2 pixel, glm::ivec2 screenSize) override;
     void backShown() override;
     void drawShown(glm::ivec2 screenSize, Overlay& out) const override;
+
+    // The posters interstitials show, in turn, and the title of the rewarded videos.
+    void setContent(std::vector<AdPoster> posters, std::string videoTitle);
 
     AdPresentation presentation() const { return presentation_; }
     // The card on screen, or null.
@@ -97,7 +101,9 @@ private:
     std::optional<Shown> shown_;
     std::deque<Answer> answers_;  // closed cards, answered at the next frame start
     std::int64_t nextId_ = 1;
-    int postersShown_ = 0;
+    std::vector<AdPoster> posters_;
+    std::string videoTitle_;
+    std::size_t postersShown_ = 0;
     bool initialized_ = false;
     bool warnedEarly_ = false;
     std::optional<bool> memoryConsent_;  // without a Prefs service

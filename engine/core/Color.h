@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 // Linear RGBA, each channel 0..1. Authored as [r, g, b, a] or "#rrggbb[aa]".
@@ -11,5 +14,8 @@ struct Color {
 
     friend bool operator==(const Color&, const Color&) = default;
 };
+
+// "#rrggbb" or "#rrggbbaa" (hex digits in either case); nothing for anything else.
+std::optional<Color> colorFromHex(std::string_view text);
 
 }  // namespace engine

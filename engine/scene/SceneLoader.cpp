@@ -122,13 +122,6 @@ void SceneBuildDeleter::operator()(SceneBuild* build) const {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 class Reader {
 public:
     explicit Reader(SceneBuild& b) : b_(b) {}
@@ -164,15 +157,9 @@ public:
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
                 return fail(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             }
-            float ch[4] = {1, 1, 1, 1};
-            for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
-                const int hi = hexDigit(s[i]);
-                const int lo = hexDigit(s[i + 1]);
-                if (hi < 0 || lo < 0)
-                    return fail(ptr, "bad hex digits in colour " + std::string(s));
-                ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            out = {ch[0], ch[1], ch[2], ch[3]};
+            const std::optional<Color> color = colorFromHex(s);
+            if (!color) return fail(ptr, "bad hex digits in colour " + std::string(s));
+            out = *color;
             return true;
         }
         if (!v.isArray() || (v.size() != 3 && v.size() != 4)) {

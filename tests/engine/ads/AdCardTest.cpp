@@ -36,7 +36,7 @@ TEST(AdCard, AnInterstitialCanBeClosedOnlyOnceItsCloseButtonShows) {
     const glm::vec2 close = centreOf(AdCard::closeButton(kScreen));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at << " s, " << (c.byEscape ? "Escape" : "tap"));
-        AdCard card(AdKind::Interstitial, 0);
+        AdCard card(AdKind::Interstitial);
         play(card, c.at);
         EXPECT_FALSE(card.isClosed()) << "an interstitial never closes by itself";
         EXPECT_EQ(card.closeVisible(), c.closes);
@@ -51,7 +51,7 @@ TEST(AdCard, AnInterstitialCanBeClosedOnlyOnceItsCloseButtonShows) {
 }
 
 TEST(AdCard, ATapBesideTheCloseButtonDoesNothing) {
-    AdCard card(AdKind::Interstitial, 2);
+    AdCard card(AdKind::Interstitial);
     play(card, 3.0f);
     const engine::OverlayItem close = AdCard::closeButton(kScreen);
     card.press(close.min - glm::vec2(2.0f), kScreen);
@@ -69,7 +69,7 @@ TEST(AdCard, AVideoClosedEarlyIsNotCompletedOneWatchedToTheEndIs) {
     const Case cases[] = {{0.0f, false}, {3.0f, false}, {4.9f, false}, {-1.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.closeAt);
-        AdCard card(AdKind::Rewarded, 0);
+        AdCard card(AdKind::Rewarded);
         EXPECT_TRUE(card.closeVisible()) << "from the start";
         if (c.closeAt >= 0.0f) {
             play(card, c.closeAt);
@@ -83,7 +83,7 @@ TEST(AdCard, AVideoClosedEarlyIsNotCompletedOneWatchedToTheEndIs) {
 }
 
 TEST(AdCard, AVideoEndsInTheFrameItReachesFiveSeconds) {
-    AdCard card(AdKind::Rewarded, 0);
+    AdCard card(AdKind::Rewarded);
     play(card, AdCard::kVideoSeconds - 1.0f / 60.0f);
     EXPECT_FALSE(card.isClosed());
     card.advance(1.0f / 60.0f);
@@ -94,7 +94,7 @@ TEST(AdCard, AVideoEndsInTheFrameItReachesFiveSeconds) {
 }
 
 TEST(AdCard, EscapeClosesAVideoAtOnceWithoutTheReward) {
-    AdCard card(AdKind::Rewarded, 0);
+    AdCard card(AdKind::Rewarded);
     card.advance(0.1f);
     card.back();
     EXPECT_TRUE(card.isClosed());

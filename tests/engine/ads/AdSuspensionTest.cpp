@@ -183,7 +183,7 @@ protected:
 TEST_F(GlAdOverlay, ACardCoversTheWholeFrameAndItsBarShowsHowFarTheVideoPlayed) {
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    AdCard card(AdKind::Rewarded, 0);
+    AdCard card(AdKind::Rewarded);
     card.advance(AdCard::kVideoSeconds * 0.25f);
     engine::Overlay overlay;
     card.draw(gl->size(), overlay);
