@@ -31,10 +31,10 @@ public:
 
     // The controller of the running level scene.
     static inline engine::Handle<GameManager> Instance;
-    static inline int Level_Present = 1;    // 1-based
-    static inline int Gun_Present = 0;      // 0-based
-    static inline int Bullets_Present = 0;  // the level's bullet allowance; the gun reads it
-    static inline int Bottles_Present = 0;  // the level's bottle quota
+    static inline int Level_Present = 1;    // level number, 1-based
+    static inline int Gun_Present = 0;      // gun index, 0-based
+    static inline int Bullets_Present = 0;  // bullets the level allows; the gun reads it
+    static inline int Bottles_Present = 0;  // bottles the level asks for
     // Seconds left on the clock when the level ended; the level complete screen rates by it.
     static inline float timeLeftAtEnd = 0.0f;
     // The time limit of the level last started, in whole seconds; the same screen's yardstick.
@@ -44,11 +44,12 @@ public:
     engine::Handle<engine::GameObject> Controls_UI;
     engine::Handle<engine::GameObject> Pause_UI;
     std::vector<engine::Handle<engine::GameObject>> Levels;
+    // Per level: time limit in whole seconds, bullets allowed, bottles asked for.
     std::vector<int> Time_values;
     std::vector<int> Bullets_Values;
     std::vector<int> BottlesPerLevels_Values;
     engine::Handle<engine::Text> BottlesShow_Text;
-    int ShotBottlesCount = 0;
+    int ShotBottlesCount = 0;                           // bottles broken so far
     engine::Handle<engine::GameObject> virusMissSound;  // template, copied on every miss
     engine::Handle<engine::GameObject> doctor_WarningPopup;
     engine::Handle<engine::GameObject> shootBtn;
@@ -58,13 +59,15 @@ public:
     engine::Handle<engine::GameObject> warningText4;
     engine::Handle<engine::GameObject> prelevelfail;
     bool isTimerStart = false;
-    float levelTime = 0.0f;
+    float levelTime = 0.0f;  // seconds left on the clock, game (scaled) time
+    // The shown clock: whole minutes and the seconds past them, rounded up.
     int min = 0;
     int Sec = 0;
     engine::Handle<engine::Text> timerText;
     bool targetreached = false;
     // Set from the cause of the first loss: the clock ran out (true) or the magazine (false).
     bool isfailedWithTimer = false;
+    // Level number and gun index the editor test start picks.
     int TestLevel = 1;
     int TestGun = 1;
     // This controller's own second-chance bar, drained while set; the offer page has its own.

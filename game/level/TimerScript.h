@@ -23,9 +23,10 @@ public:
     engine::Handle<engine::Text> Text_Timer;
     // The clock created last; the level controller and the second chance reach it here.
     static inline engine::Handle<TimerScript> myScript;
-    float TimeInSec = 0.0f;
+    float TimeInSec = 0.0f;  // seconds on the clock, game (scaled) time
     TimeTypes TimeType = TimeTypes::Decrement;
     TimeFormats TimeFormat = TimeFormats::MM_SS;
+    // Whole minutes and the seconds past them, as shown.
     int min = 0;
     int Sec = 0;
     // The last two digits of the milliseconds (not hundredths): 12.3456 s gives 46.

@@ -19,7 +19,8 @@ struct BottleThrow {
     std::vector<engine::Handle<engine::GameObject>>& bottles;
     engine::Handle<engine::GameObject>& currentBottle;
     int& currValue;
-    // Each force is applied in the bottle's own axes, as authored.
+    // Each force (newtons, for one physics step) is applied in the bottle's own axes, as
+    // authored.
     glm::vec3 lift;
     glm::vec3 side;
 };

@@ -19,7 +19,8 @@ namespace game {
 class BottlesMove : public engine::Component {
 public:
     std::vector<engine::Handle<engine::GameObject>> Bottles_;
-    float _delay = 0.3f;
+    float _delay = 0.3f;  // seconds before the next bottle's leg
+    // Only y is used: the local heights in metres of the raised and lowered bottles.
     glm::vec3 Init_Pos{0.0f};
     glm::vec3 EndPos{0.0f};
 

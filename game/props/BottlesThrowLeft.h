@@ -18,6 +18,7 @@ namespace game {
 class BottlesThrowLeft : public engine::Component {
 public:
     std::vector<engine::Handle<engine::GameObject>> _Bottes;
+    // Newtons up and leftwards on each bottle, for one physics step.
     float Thrust = 0.0f;
     float LeftForce = 0.0f;
     engine::Handle<engine::GameObject> CurrentBottle;

@@ -14,9 +14,10 @@ namespace game {
 class DoorsDrag : public engine::Component {
 public:
     engine::Handle<engine::GameObject> Doors;  // always its own object once started
+    // Local x of the doors at each end of the slide, metres.
     float X1_Val = 0.0f;
     float X2_Val = 0.0f;
-    float delayVal = 0.0f;
+    float delayVal = 0.0f;  // seconds before each slide
 
     static void describe(engine::TypeBuilder<DoorsDrag>& t);
 

@@ -11,9 +11,9 @@ namespace game {
 
 class FlyScript : public engine::Component {
 public:
-    float speed = 1.5f;        // share of the way covered per second
-    float rotateSpeed = 5.0f;  // share of the turn made per second
-    glm::vec3 newPosition{0.0f};
+    float speed = 1.5f;           // share of the way covered per second
+    float rotateSpeed = 5.0f;     // share of the turn made per second
+    glm::vec3 newPosition{0.0f};  // world position in metres it flies towards
 
     static constexpr float kHalfSide = 5.0f;
     static constexpr float kReached = 1.0f;

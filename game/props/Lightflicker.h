@@ -13,6 +13,7 @@ namespace game {
 
 class Lightflicker : public engine::Component {
 public:
+    // Bounds of the light's intensity, a factor.
     float minFlickerIntensity = 0.5f;
     float maxFlickerIntensity = 2.5f;
     engine::Handle<engine::Light> mylight;  // the light on the same object

@@ -18,6 +18,7 @@ namespace game {
 class MoveHereThere : public engine::Component {
 public:
     engine::Handle<engine::GameObject> Obj;
+    // Only x is used: the world x in metres at each end of the run.
     glm::vec3 Init_Pos{0.0f};
     glm::vec3 EndPos{0.0f};
     std::vector<engine::Handle<engine::GameObject>> Tyres;

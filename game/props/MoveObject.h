@@ -17,6 +17,7 @@ namespace game {
 class MoveObject : public engine::Component {
 public:
     engine::Handle<engine::GameObject> Obj;
+    // Local positions in metres at each end of the run.
     glm::vec3 Init_Pos{0.0f};
     glm::vec3 EndPos{0.0f};
     float m_Time = 0.0f;   // seconds per leg

@@ -11,9 +11,9 @@ namespace game {
 
 class RandomMovement : public engine::Component {
 public:
-    glm::vec3 dest{0.0f};
-    float range = 1.0f;
-    float speed = 0.0f;  // units per second
+    glm::vec3 dest{0.0f};  // world position in metres it moves towards
+    float range = 1.0f;    // metres either side of the origin in x and z a destination may lie
+    float speed = 0.0f;    // metres per second
 
     static constexpr float kReached = 0.5f;
 

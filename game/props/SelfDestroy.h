@@ -7,7 +7,7 @@ namespace game {
 
 class SelfDestroy : public engine::Component {
 public:
-    float time = 0.0f;
+    float time = 0.0f;  // seconds from start until the object goes
 
     static void describe(engine::TypeBuilder<SelfDestroy>& t);
 

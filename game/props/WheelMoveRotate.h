@@ -19,14 +19,16 @@ namespace game {
 class WheelMoveRotate : public engine::Component {
 public:
     engine::Handle<engine::GameObject> Obj;
+    // Only x is used: the world x in metres at each end of the run.
     glm::vec3 Init_Pos{0.0f};
     glm::vec3 EndPos{0.0f};
     std::vector<engine::Handle<engine::GameObject>> Tyres;
     bool IsRight = false;
-    float TyreMoveSpeed = 1.0f;   // seconds per leg, despite the name
-    float TyreRot_XSpeed = 0.0f;  // degrees per frame
+    float TyreMoveSpeed = 1.0f;  // seconds per leg, despite the name
+    // Tyre spin in degrees per frame about x, y and z.
+    float TyreRot_XSpeed = 0.0f;
     float TyreRot_YSpeed = 0.0f;
-    float TyreRot_Speed = 0.0f;  // about z
+    float TyreRot_Speed = 0.0f;
 
     static void describe(engine::TypeBuilder<WheelMoveRotate>& t);
 

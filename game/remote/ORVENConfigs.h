@@ -39,9 +39,9 @@ public:
     static inline engine::Handle<ORVENConfigs> instance;
 
     // --- Configuration values (authored defaults until the document is read) ---
-    int showAds = 0;
-    int showMenuAd = 0;
-    int adsFrequencyInLvls = 0;
+    int showAds = 0;                   // switch: 1 shows interstitials
+    int showMenuAd = 0;                // switch; authored but unused
+    int adsFrequencyInLvls = 0;        // level completes per interstitial
     std::vector<float> adsInPageType;  // entry i: 1.0 shows an interstitial on that page
     std::vector<float> RateData;       // levels after which the rate popup opens
     std::vector<float> ShareData;      // levels after which the share popup opens
@@ -51,7 +51,7 @@ public:
     std::string productName;
 
     // --- Run state ---
-    int levelNumber = 0;         // lvlNum of the last page action
+    int levelNumber = 0;         // level number of the last page action
     int levelCompleteCount = 0;  // level-complete pages that passed the interstitial switches
 
     // --- Popups (empty until their screens are authored) ---

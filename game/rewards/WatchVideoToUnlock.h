@@ -24,8 +24,8 @@ public:
     static inline engine::Handle<WatchVideoToUnlock> instance;
 
     std::string UpgradeWatchVideoCount;
-    int videoIndex = 0;
-    int videosCount = 0;
+    int videoIndex = 0;   // index of the gun on show
+    int videosCount = 0;  // videos the gun still needs
     engine::Handle<engine::Text> videosCountText;
 
     static void describe(engine::TypeBuilder<WatchVideoToUnlock>& t);

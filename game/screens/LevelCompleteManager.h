@@ -33,8 +33,8 @@ public:
     }
 
     std::vector<int> levelScore;  // coins per level, indexed by the level number (0 unused)
-    int currentLevelScore = 0;
-    int doubleMyScore = 0;
+    int currentLevelScore = 0;    // coins the level paid
+    int doubleMyScore = 0;        // coins the double-score offer pays
     engine::Handle<engine::Text> levelScoreText;
     engine::Handle<engine::Text> doubleScoreText;
     engine::Handle<engine::GameObject> doubleScoreBtn;

@@ -20,12 +20,12 @@ public:
     static inline engine::Handle<LevelSelectionController> Instance;
 
     std::vector<engine::Handle<engine::GameObject>> levelsObj;   // pages, one shown at a time
-    int index = 0;                                               // the shown page
+    int index = 0;                                               // index of the shown page
     std::vector<engine::Handle<engine::GameObject>> LockImages;  // entry k for level k + 1
     std::vector<engine::Handle<engine::GameObject>> greenBtn;    // passed-level markers
     engine::Handle<engine::Text> totalCoinsText;
-    int TotalLevelNo = 0;
-    int levelCount = 0;  // unlocked count at the last lock check
+    int TotalLevelNo = 0;  // count of level icons
+    int levelCount = 0;    // levels unlocked at the last lock check
     engine::Handle<engine::GameObject> backBtn;
 
     static void describe(engine::TypeBuilder<LevelSelectionController>& t);

@@ -19,8 +19,8 @@ public:
     static inline engine::Handle<StarsManageLS> Instance;
 
     std::vector<engine::Handle<engine::Image>> Stars;  // three
-    int LevelNo = 1;                                   // 1-based
-    int StarCount = 0;
+    int LevelNo = 1;                                   // level number, 1-based
+    int StarCount = 0;                                 // stars the level earned, 0 to 3
     std::string tempstars;
 
     static void describe(engine::TypeBuilder<StarsManageLS>& t);

@@ -25,13 +25,13 @@ public:
     static constexpr float kScaleUpTime = 0.5f;
 
     static inline engine::Handle<UpgradeManager> Instance;
-    // 0-based gun on show; the level reads it when it starts.
+    // Index (0-based) of the gun on show; the level reads it when it starts.
     static inline int carIndex = 0;
 
     // One display object and one name label per gun, in shop order.
     std::vector<engine::Handle<engine::GameObject>> carArray;
     std::vector<engine::Handle<engine::GameObject>> gunNamesText;
-    std::vector<int> carCostAry;
+    std::vector<int> carCostAry;  // price in coins per gun
     engine::Handle<engine::Text> carCostText;
     engine::Handle<engine::Text> totalCoinsText;
     engine::Handle<engine::GameObject> nextBtn;

@@ -22,7 +22,7 @@ public:
     static inline engine::Handle<CashUpdateManager> Instance;
 
     std::vector<engine::Handle<engine::Text>> AvailCash_Text;
-    // The total before the last change, where the count starts.
+    // The coin total before the last change, where the count starts.
     int tempcoins = 0;
 
     static void describe(engine::TypeBuilder<CashUpdateManager>& t);

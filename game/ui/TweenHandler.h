@@ -37,14 +37,14 @@ public:
     e_SlideFrom m_SlideFrom = e_SlideFrom::None;
     engine::Ease effectType = engine::Ease::EaseOutExpo;
     engine::LoopType loopType = engine::LoopType::None;
-    float mf_AlphaVal = 1.0f;
-    float mf_Time = 0.5f;
-    float mf_Delay = 0.0f;
-    float mf_FillVal = 1.0f;
+    float mf_AlphaVal = 1.0f;  // opacity shown, 0 to 1
+    float mf_Time = 0.5f;      // seconds each effect takes, game (scaled) time
+    float mf_Delay = 0.0f;     // seconds before the showing effect starts
+    float mf_FillVal = 1.0f;   // fill shown, 0 to 1
     bool mb_IsText = false;
     engine::Color mc_Originalcolor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Handle<engine::RectTransform> m_rect;
-    glm::vec2 mv_PosVec{0.0f};
+    glm::vec2 mv_PosVec{0.0f};  // the shown anchored position, in canvas reference units
 
     static void describe(engine::TypeBuilder<TweenHandler>& t);
 

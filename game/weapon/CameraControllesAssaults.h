@@ -32,14 +32,16 @@ public:
     // Field-of-view change of SetFieldOfView, degrees per second.
     static inline float speed = kStartSpeed;
 
+    // Yaw (X) and pitch (Y) limits, degrees, each raised by the degrees a pixel is worth.
     float _minXAngle = -60.0f;
     float _maxXAngle = 60.0f;
     float _minYAngle = -30.0f;
     float _maxYAngle = 30.0f;
     engine::Handle<engine::Camera> _targetCamera;
-    float rotationY = 0.0f;  // pitch, applied negated
-    float rotationX = 0.0f;  // yaw
-    glm::vec3 FinalRotWithLerp{0.0f};
+    float rotationY = 0.0f;            // pitch in degrees, applied negated
+    float rotationX = 0.0f;            // yaw in degrees
+    glm::vec3 FinalRotWithLerp{0.0f};  // the smoothed yaw (x) and pitch (y), degrees
+    // The idle sway, degrees.
     float extraXVal = 0.0f;
     float extraYVal = 0.0f;
     bool zoomMode = false;

@@ -13,7 +13,7 @@ namespace game {
 
 class GrenadeFuse : public engine::Component {
 public:
-    float fuse = 1.6f;
+    float fuse = 1.6f;                             // seconds from start to the burst
     engine::Handle<engine::GameObject> explosion;  // template
 
     static void describe(engine::TypeBuilder<GrenadeFuse>& t);

@@ -12,12 +12,16 @@ namespace game {
 
 class camerarotate : public engine::Component {
 public:
+    // Degrees per second of pitch per unit of the "Mouse Y" axis, before `smooth` and `speed`.
     float sensitivityY = 6.0f;
+    // Pitch limits, degrees.
     float minimumY = -20.0f;
     float maximumY = 20.0f;
     float rotationY = 0.0f;  // current pitch, degrees
+    // What `sensitivityY` takes while aiming and otherwise, same unit.
     float aimSens = 2.0f;
     float normalSens = 6.0f;
+    // Factors on the pitch rate.
     float speed = 1.0f;
     float smooth = 0.5f;
     bool stop = false;

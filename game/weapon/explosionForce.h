@@ -19,10 +19,10 @@ namespace game {
 
 class explosionForce : public engine::Component {
 public:
-    float radius = 5.0f;
-    float power = 200.0f;
+    float radius = 5.0f;    // metres
+    float power = 200.0f;   // newtons at the centre, fading to none at `radius`
     float waitTime = 5.0f;  // seconds until the object goes
-    float damage = 150.0f;
+    float damage = 150.0f;  // sent with the "Damage" message to all in `radius`
     engine::Handle<engine::AudioSource> myaudio;
     // At least two: clip 0 is the one played last, which the next pick skips. Every blast is a
     // fresh copy of its template, so the clip played last by any blast is moved to 0 first.

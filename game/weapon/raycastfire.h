@@ -11,11 +11,11 @@ namespace game {
 class raycastfire : public engine::Component {
 public:
     // The gun writes the first five whenever it readies, and the spread every frame.
-    float force = 500.0f;  // push at the hit point, along the forward axis
-    float damage = 50.0f;
-    float range = 100.0f;
-    int projectilecount = 1;
-    float inaccuracy = 0.1f;  // half-width of the spread square at unit distance
+    float force = 500.0f;     // newtons at the hit point, along the forward axis
+    float damage = 50.0f;     // sent with the "Damage" message
+    float range = 100.0f;     // metres
+    int projectilecount = 1;  // rays per shot
+    float inaccuracy = 0.1f;  // half-width of the spread square, metres at one metre ahead
 
     static void describe(engine::TypeBuilder<raycastfire>& t);
 

@@ -25,16 +25,17 @@ public:
     // The one created last.
     static inline engine::Handle<weaponselector> Instance;
 
-    int currentWeapon = 0;
+    int currentWeapon = 0;  // index into `Weapons`
     // One per gun, in the gun shop's order.
     std::vector<engine::Handle<engine::GameObject>> Weapons;
     std::vector<bool> HaveWeapons;  // all true after start
     std::vector<int> WeaponsAmmo;   // reserve per gun; -1 hides the magazine count
-    int grenade = 10;
-    float lastGrenade = 0.0f;  // time since level load of the last throw
+    int grenade = 10;               // grenades left
+    float lastGrenade = 0.0f;       // seconds since level load of the last throw
+    // Seconds; authored but unused.
     float selectInterval = 2.0f;
     float nextselect = 2.0f;
-    int previousWeapon = 0;
+    int previousWeapon = 0;  // index into `Weapons`
     engine::AssetRef<engine::AudioClip> switchsound;
     engine::Handle<engine::AudioSource> myaudioSource;
     bool canswitch = true;
@@ -43,8 +44,9 @@ public:
     engine::Handle<engine::Text> ammotext;
     engine::Handle<engine::Text> grenadetext;
     // Mirrored from the gun every frame once it has started; until then no fail is asked for.
-    int currentammo = 10;
+    int currentammo = 10;                    // bullets
     engine::Handle<engine::GameObject> AIM;  // the crosshair
+    // Bullets last shown (magazine, reserve); -1 before the first.
     int oldAmmo = -1;
     int oldTotalAmmo = -1;
 
