@@ -54,7 +54,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         if (inWorld_) {
             world_->roots_.push_back(std::move(self));
         } else {
-            world_->detached_.push_back(std::move(self));
+            world_->putDetached(std::move(self));
         }
     }
     if (worldPositionStays) {

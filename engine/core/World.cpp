@@ -59,7 +59,10 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject& World::createDetached(std::string name) {
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    return putDetached(std::make_unique<GameObject>(*this, std::move(name)));
+}
+
+GameObject& World::putDetached(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;
     detachedAt_[&ref] = detached_.size();
     detached_.push_back(std::move(object));
@@ -67,17 +70,11 @@ GameObject& World::createDetached(std::string name) {
 }
 
 std::unique_ptr<GameObject> World::takeDetached(GameObject& object) {
-    std::size_t at = detached_.size();
-    if (auto known = detachedAt_.find(&object); known != detachedAt_.end()) {
-        at = known->second;
-        detachedAt_.erase(known);
-    }
-    if (at >= detached_.size() || detached_[at].get() != &object) {
-        const auto it = std::find_if(detached_.rbegin(), detached_.rend(),
-                                     [&](const auto& p) { return p.get() == &object; });
-        assert(it != detached_.rend() && "object is not among the detached roots");
-        at = static_cast<std::size_t>(std::distance(it, detached_.rend()) - 1);
-    }
+    const auto known = detachedAt_.find(&object);
+    assert(known != detachedAt_.end() && "object is not among the detached roots");
+    const std::size_t at = known->second;
+    detachedAt_.erase(known);
+    assert(detached_[at].get() == &object);
     // Swap with the last and pop: the order of detached roots means nothing.
     std::unique_ptr<GameObject> owned = std::move(detached_[at]);
     if (at + 1 != detached_.size()) {

@@ -147,14 +147,14 @@ private:
                           std::vector<Component*>& components);
     GameObject& cloneAndWire(const GameObject& original);
 
-    // Takes a detached root out of detached_ in constant time (a scene of many roots attaches
-    // them all at once).
+    // Put a root into detached_ and take it out again, both in constant time (a scene of many
+    // roots attaches them all at once).
+    GameObject& putDetached(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> takeDetached(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> detached_;  // in no particular order
-    // Where each detached root sits in detached_, for those placed by createDetached; one put
-    // there another way is found by a search.
+    // Where each detached root sits in detached_.
     std::unordered_map<const GameObject*, std::size_t> detachedAt_;
     std::vector<Component*> lists_[3];  // entries are nulled when a component leaves
     bool listDirty_[3] = {false, false, false};
