@@ -219,6 +219,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (engine::Window::displayNamed()) {
             engine::Window::Config config;
             config.title = kProductName;
+            if (options.windowSize) {
+                config.size = {options.windowSize->first, options.windowSize->second};
+            }
             config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
             window = engine::Window::open(config, why);
         }

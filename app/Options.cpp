@@ -6,7 +6,7 @@ namespace app {
 
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
-           "[--screenshot FILE] [--scene NAME] [--level N] "
+           "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
            "[--help] [--version]";
 }
@@ -34,6 +34,8 @@ std::string helpText() {
            "                   lists the scenes and exits 2\n"
            "  --level N        the level (from 1) that the level scene plays when it is begun\n"
            "                   directly (--scene GamePlay) or by the demo\n"
+           "  --size WxH       open the window W x H pixels (1280x720 by default), to see\n"
+           "                   a screen in the shape of another phone (1280x576 is 20:9)\n"
            "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR\n"
            "  --verbose        print every log line\n"
@@ -99,6 +101,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frames = frames;
+        } else if (a == "--size") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            int w = 0, h = 0;
+            const char* first = v->data();
+            const char* last = v->data() + v->size();
+            const auto [x, ecW] = std::from_chars(first, last, w);
+            const bool split = ecW == std::errc() && x != last && (*x == 'x' || *x == 'X');
+            const auto [end, ecH] = split ? std::from_chars(x + 1, last, h)
+                                          : std::from_chars_result{x, std::errc::invalid_argument};
+            // A phone's screen at the smallest; no display is wider than 16384 pixels.
+            if (!split || ecH != std::errc() || end != last || w < 160 || h < 160 || w > 16384 ||
+                h > 16384) {
+                result.error =
+                    "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '" + *v + "'";
+                return result;
+            }
+            o.windowSize = std::pair{w, h};
         } else if (a == "--level") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,8 @@ struct Options {
     std::optional<std::string> screenshot;  // a PNG of the window after the last frame
     std::optional<std::string> scene;       // begin in this scene of the build
     std::optional<int> level;               // the level the level scene plays, 1-based
+    // The window's size in pixels, width and height (1280 x 720 unless given).
+    std::optional<std::pair<int, int>> windowSize;
 };
 
 struct ParseResult {

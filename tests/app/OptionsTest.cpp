@@ -20,10 +20,10 @@ std::string joined(const Args& args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto p =
-        app::parseOptions({"--headless", "--script", "s.txt", "--trace", "t.jsonl", "--prefs",
-                           "p.sqlite", "--assets", "dir", "--seed", "42", "--frames", "0",
-                           "--verbose", "--scene", "GamePlay", "--level", "7"});
+    const auto p = app::parseOptions(
+        {"--headless", "--script", "s.txt",   "--trace", "t.jsonl",  "--prefs", "p.sqlite",
+         "--assets",   "dir",      "--seed",  "42",      "--frames", "0",       "--verbose",
+         "--scene",    "GamePlay", "--level", "7",       "--size",   "1280x576"});
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -38,6 +38,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 0);
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.windowSize, (std::pair{1280, 576}));
 
     const auto none = app::parseOptions({});
     EXPECT_EQ(none.error, "");
@@ -104,6 +105,13 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
          "--screenshot needs a window; it cannot go with --headless or --script"},
         {{"--screenshot", "s.png", "--frames", "0"}, "--screenshot needs at least one frame"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280'"},
+        {{"--size", "1280x"},
+         "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280x'"},
+        {{"--size", "10x10"},
+         "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '10x10'"},
+        {{"--size", "1280x576x2"},
+         "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280x576x2'"},
         {{"--level", "0"}, "--level needs a level number from 1, not '0'"},
         {{"--level", "two"}, "--level needs a level number from 1, not 'two'"},
         {{"--level", "99999999999"}, "--level needs a level number from 1, not '99999999999'"},
