@@ -46,10 +46,23 @@
 #ifndef BR_ASSET_DIR
 #define BR_ASSET_DIR "assets"
 #endif
+// The pictures and sounds the build generates from the authored ones.
+#ifndef BR_BUILT_ASSET_DIR
+#define BR_BUILT_ASSET_DIR "build/assets"
+#endif
 
 namespace app {
 
 namespace {
+
+// Searched first to last: the added folders, the last given first, then the authored content and
+// what the build generated from it.
+engine::AssetFolders assetFolders(const Options& options) {
+    engine::AssetFolders folders(options.addedAssets.rbegin(), options.addedAssets.rend());
+    folders.push_back(options.assets ? *options.assets : BR_ASSET_DIR);
+    folders.emplace_back(BR_BUILT_ASSET_DIR);
+    return folders;
+}
 
 constexpr int kExitOk = 0;
 constexpr int kExitStartup = 2;
@@ -271,10 +284,10 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 .shell = headless || script ? engine::ShellBackend::Recording
                                             : engine::ShellBackend::Desktop});
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
-    engine::SceneManager& scenes =
-        engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
+    engine::SceneManager& scenes = engine::SceneManager::install(world, assetFolders(options));
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {
-        err << "bottle-range: no scenes to play in '" << scenes.assetDir() << "/build.json'\n";
+        err << "bottle-range: no scenes to play in '"
+            << (options.assets ? *options.assets : BR_ASSET_DIR) << "/build.json'\n";
         return kExitStartup;
     }
     useHouseAdverts(world, readHouseAdverts(scenes.assets().resolve(kHouseAdvertsFile)));

@@ -42,7 +42,10 @@ HouseAdverts readHouseAdverts(const std::string& path) {
         return out;
     }
     const engine::Json root = doc.root();
-    out.videoTitle = textOf(root, "video");
+    out.words = {.button = textOf(root, "button"),
+                 .tag = textOf(root, "tag"),
+                 .videoTitle = textOf(root, "video"),
+                 .countdown = textOf(root, "countdown")};
     const engine::Json posters = root.find("posters");
     for (std::size_t i = 0; posters && posters.isArray() && i < posters.size(); ++i) {
         const engine::Json p = posters.at(i);
@@ -59,7 +62,7 @@ HouseAdverts readHouseAdverts(const std::string& path) {
 void useHouseAdverts(engine::World& world, HouseAdverts adverts) {
     auto* house = dynamic_cast<engine::HouseAds*>(world.services().find<engine::Ads>());
     if (house == nullptr) return;
-    house->setContent(std::move(adverts.posters), std::move(adverts.videoTitle));
+    house->setContent(std::move(adverts.posters), std::move(adverts.words));
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// The game's own adverts for the house advert cards: the maker's other games and the title over a
-// rewarded video, authored in the asset folder (ads/house.json), not in the engine.
+// The game's own adverts for the house advert cards: the maker's other games and the words on the
+// cards (the call to action, the advert tag, the title and countdown of a rewarded video),
+// authored in the asset folder (ads/house.json), not in the engine.
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace app {
 
 struct HouseAdverts {
     std::vector<engine::AdPoster> posters;
-    std::string videoTitle;
+    engine::AdWords words;
 };
 
 // Reads `path`. A missing or damaged file is logged and gives nothing: the cards are then plain.

@@ -7,7 +7,9 @@ namespace app {
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
-           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
+           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--add-assets "
+           "DIR] "
+           "[--verbose] "
            "[--help] [--version]";
 }
 
@@ -37,7 +39,9 @@ std::string helpText() {
            "  --size WxH       open the window W x H pixels (1280x720 by default), to see\n"
            "                   a screen in the shape of another phone (1280x576 is 20:9)\n"
            "  --frames N       stop after N frames\n"
-           "  --assets DIR     read scenes and prefabs from DIR\n"
+           "  --assets DIR     read scenes and prefabs from DIR instead of the shipped ones\n"
+           "  --add-assets DIR lay DIR over them: its files win and the scenes of its\n"
+           "                   build.json join the build (may be given more than once)\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -72,7 +76,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
-                   a == "--screenshot" || a == "--scene") {
+                   a == "--add-assets" || a == "--screenshot" || a == "--scene") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--scene") o.scene = *v;
@@ -80,6 +84,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (a == "--trace") o.trace = *v;
             if (a == "--prefs") o.prefs = *v;
             if (a == "--assets") o.assets = *v;
+            if (a == "--add-assets") o.addedAssets.push_back(*v);
             if (a == "--screenshot") o.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);

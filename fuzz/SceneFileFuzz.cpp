@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::Scratch::get().write("Fuzzed.json", data, size);
     {
-        test_support::PlayWorld play(BR_FUZZ_ASSET_DIR);
+        test_support::PlayWorld play({BR_FUZZ_ASSET_DIR, BR_FUZZ_BUILT_ASSET_DIR});
         std::string error;
         if (play.loadScene(path, error))
             play.play();
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(!error.empty(), "a refused scene says why");
     }
     {
-        test_support::PlayWorld play(BR_FUZZ_ASSET_DIR);
+        test_support::PlayWorld play({BR_FUZZ_ASSET_DIR, BR_FUZZ_BUILT_ASSET_DIR});
         std::string error;
         if (play.spawnPrefabFile(path, error))
             play.play();

@@ -52,8 +52,20 @@ float fract(float x) {
 
 }  // namespace
 
-AdCard::AdCard(AdKind kind, AdPoster poster, std::string videoTitle)
-    : kind_(kind), poster_(std::move(poster)), videoTitle_(std::move(videoTitle)) {}
+std::string countdownText(std::string_view countdown, int seconds) {
+    constexpr std::string_view kSlot = "{s}";
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t slot = countdown.find(kSlot, at);
+        out.append(countdown.substr(at, slot == std::string_view::npos ? slot : slot - at));
+        if (slot == std::string_view::npos) return out;
+        out.append(std::to_string(seconds));
+        at = slot + kSlot.size();
+    }
+}
+
+AdCard::AdCard(AdKind kind, AdPoster poster, AdWords words)
+    : kind_(kind), poster_(std::move(poster)), words_(std::move(words)) {}
 
 bool AdCard::closeVisible() const {
     if (closed_) return false;
@@ -145,12 +157,14 @@ void AdCard::drawPoster(glm::vec2 screen, Overlay& out) const {
     const glm::vec2 buttonSize = glm::vec2{u * 0.62f, u * 0.13f} * pulse;
     const glm::vec2 buttonMin = glm::vec2{screen.x * 0.5f, screen.y * 0.84f} - buttonSize * 0.5f;
     addRect(out, buttonMin, buttonSize, p.accent);
-    addText(out, "PLAY FREE", buttonMin, buttonSize, u * 0.06f * pulse, kInk);
+    addText(out, words_.button, buttonMin, buttonSize, u * 0.06f * pulse, kInk);
 
-    // The "AD" tag every advert carries.
-    const glm::vec2 tagSize{u * 0.09f, u * 0.05f};
-    addRect(out, glm::vec2{u * 0.03f}, tagSize, {1.0f, 0.85f, 0.2f, 1.0f});
-    addText(out, "AD", glm::vec2{u * 0.03f}, tagSize, u * 0.035f, kInk);
+    // The tag every advert carries.
+    if (!words_.tag.empty()) {
+        const glm::vec2 tagSize{u * 0.09f, u * 0.05f};
+        addRect(out, glm::vec2{u * 0.03f}, tagSize, {1.0f, 0.85f, 0.2f, 1.0f});
+        addText(out, words_.tag, glm::vec2{u * 0.03f}, tagSize, u * 0.035f, kInk);
+    }
 }
 
 void AdCard::drawVideo(glm::vec2 screen, Overlay& out) const {
@@ -200,8 +214,8 @@ void AdCard::drawVideo(glm::vec2 screen, Overlay& out) const {
     addRect(out, {sight.x - thick * 0.5f, sight.y - gap - arm}, {thick, arm}, red);
     addRect(out, {sight.x - thick * 0.5f, sight.y + gap}, {thick, arm}, red);
 
-    addText(out, videoTitle_, {0.0f, screen.y * 0.04f}, {screen.x, screen.y * 0.1f}, u * 0.07f,
-            kWhite);
+    addText(out, words_.videoTitle, {0.0f, screen.y * 0.04f}, {screen.x, screen.y * 0.1f},
+            u * 0.07f, kWhite);
 
     // How far the video has played, and what is left until the reward.
     const glm::vec2 barMin{screen.x * 0.05f, screen.y * 0.91f};
@@ -210,7 +224,7 @@ void AdCard::drawVideo(glm::vec2 screen, Overlay& out) const {
     addRect(out, barMin, {barSize.x * std::clamp(t / kVideoSeconds, 0.0f, 1.0f), barSize.y},
             {1.0f, 0.80f, 0.15f, 1.0f});
     const int left = std::max(1, static_cast<int>(std::ceil(kVideoSeconds - t)));
-    addText(out, "Reward in " + std::to_string(left) + " s", {barMin.x, videoHeight},
+    addText(out, countdownText(words_.countdown, left), {barMin.x, videoHeight},
             {barSize.x * 0.3f, barMin.y - videoHeight}, u * 0.04f, kWhite);
 }
 

@@ -33,13 +33,24 @@ struct AdPoster {
     Color accent{0.9f, 0.9f, 0.9f, 1.0f};
 };
 
+// The words on every card, the game's like its posters; an empty one is left out.
+struct AdWords {
+    std::string button;      // an interstitial's call to action
+    std::string tag;         // the mark in the corner that says this is an advert
+    std::string videoTitle;  // over a rewarded video
+    std::string countdown;   // under the video's bar; "{s}" becomes the whole seconds left
+};
+
+// `countdown` with its "{s}" replaced by `seconds` (every one of them).
+std::string countdownText(std::string_view countdown, int seconds);
+
 class AdCard {
 public:
-    static constexpr float kCloseDelay = 2.0f;
-    static constexpr float kVideoSeconds = 5.0f;
+    static constexpr float kCloseDelay = 2.0f;    // seconds before an interstitial can close
+    static constexpr float kVideoSeconds = 5.0f;  // how long a rewarded video plays
 
-    // `poster` is what an interstitial shows; `videoTitle` heads a rewarded video.
-    explicit AdCard(AdKind kind, AdPoster poster = {}, std::string videoTitle = {});
+    // `poster` is what an interstitial shows; `words` label both kinds.
+    explicit AdCard(AdKind kind, AdPoster poster = {}, AdWords words = {});
 
     AdKind kind() const { return kind_; }
     const AdPoster& poster() const { return poster_; }
@@ -67,7 +78,7 @@ private:
 
     AdKind kind_;
     AdPoster poster_;
-    std::string videoTitle_;
+    AdWords words_;
     float elapsed_ = 0.0f;
     bool closed_ = false;
     bool completed_ = false;

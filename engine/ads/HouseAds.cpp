@@ -144,9 +144,9 @@ void HouseAds::onFrameStart() {
     if (!shown_ && !waiting_.empty()) openNext();
 }
 
-void HouseAds::setContent(std::vector<AdPoster> posters, std::string videoTitle) {
+void HouseAds::setContent(std::vector<AdPoster> posters, AdWords words) {
     posters_ = std::move(posters);
-    videoTitle_ = std::move(videoTitle);
+    words_ = std::move(words);
 }
 
 void HouseAds::openNext() {
@@ -157,7 +157,7 @@ void HouseAds::openNext() {
     if (kind == AdKind::Interstitial && !posters_.empty()) {
         poster = posters_[postersShown_++ % posters_.size()];
     }
-    shown_.emplace(Shown{std::move(r), AdCard(kind, std::move(poster), videoTitle_)});
+    shown_.emplace(Shown{std::move(r), AdCard(kind, std::move(poster), words_)});
     log::info("ads: showing " + std::string(adKindName(kind)) + " " +
               std::to_string(shown_->request.id));
 }

@@ -59,8 +59,8 @@ public:
     void backShown() override;
     void drawShown(glm::ivec2 screenSize, Overlay& out) const override;
 
-    // The posters interstitials show, in turn, and the title of the rewarded videos.
-    void setContent(std::vector<AdPoster> posters, std::string videoTitle);
+    // The posters interstitials show, in turn, and the words on every card.
+    void setContent(std::vector<AdPoster> posters, AdWords words);
 
     AdPresentation presentation() const { return presentation_; }
     // The card on screen, or null.
@@ -102,7 +102,7 @@ private:
     std::deque<Answer> answers_;  // closed cards, answered at the next frame start
     std::int64_t nextId_ = 1;
     std::vector<AdPoster> posters_;
-    std::string videoTitle_;
+    AdWords words_;
     std::size_t postersShown_ = 0;
     bool initialized_ = false;
     bool warnedEarly_ = false;

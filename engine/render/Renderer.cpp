@@ -101,9 +101,10 @@ struct Uniforms {
     int pointCount, pointPosition, pointColor, pointRange;
 };
 
-std::string assetDirOf(World& world) {
-    if (auto* scenes = world.services().find<SceneManager>()) return scenes->assetDir();
-    return BR_ASSET_DIR;
+// Pictures come from the folders the scenes come from; a world without scenes draws none.
+AssetFolders assetFoldersOf(World& world) {
+    if (auto* scenes = world.services().find<SceneManager>()) return scenes->assetFolders();
+    return {};
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ struct Renderer::Impl {
     }
 
     Impl(World& w, std::unique_ptr<Shader> s)
-        : world(w), shader(std::move(s)), textures(assetDirOf(w)) {
+        : world(w), shader(std::move(s)), textures(assetFoldersOf(w)) {
         const Shader& p = *shader;
         u = {p.uniform("uModel"),
              p.uniform("uNormalMatrix"),

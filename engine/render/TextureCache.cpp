@@ -107,7 +107,7 @@ void deleteTexture(Texture& texture) {
     texture = {};
 }
 
-TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {
+TextureCache::TextureCache(AssetFolders assetFolders) : assetFolders_(std::move(assetFolders)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = uploadRgba(white, 1, 1, 0);
 }
@@ -122,7 +122,7 @@ const Texture* TextureCache::get(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second.id != 0 ? &it->second : nullptr;
     Texture t;
-    const std::string full = resolveAssetPath(assetDir_, path);
+    const std::string full = findAssetPath(assetFolders_, path);
     std::string error;
     bool refused = false;
     if (full.empty()) {

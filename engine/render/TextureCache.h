@@ -1,11 +1,13 @@
 #pragma once
-// GPU textures: pictures loaded from the asset folder (PNG and JPEG, checked by their headers
+// GPU textures: pictures loaded from the asset folders (PNG and JPEG, checked by their headers
 // before decoding; see PictureFile.h), cached by path, and a plain white texel for untextured
 // drawing. Needs a current GL context for its whole life.
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "engine/scene/AssetLibrary.h"
 
 struct SDL_Surface;
 
@@ -24,12 +26,13 @@ void deleteTexture(Texture& texture);
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetDir);
+    explicit TextureCache(AssetFolders assetFolders);
+    explicit TextureCache(std::string assetDir) : TextureCache(AssetFolders{std::move(assetDir)}) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture at `path` inside the asset folder; paths follow resolveAssetPath's rule, so
+    // The texture at `path` inside the asset folders; paths follow findAssetPath's rule, so
     // content never draws a file from elsewhere. A file that does not load (missing, refused by
     // its header, or a path leaving the folder) is logged once and answered with null ever
     // after, which draws as a missing sprite.
@@ -38,7 +41,7 @@ public:
     std::size_t size() const { return textures_.size(); }
 
 private:
-    std::string assetDir_;
+    AssetFolders assetFolders_;
     std::unordered_map<std::string, Texture> textures_;  // id 0 marks a file that failed
     Texture white_;
 };

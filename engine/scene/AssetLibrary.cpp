@@ -1,6 +1,9 @@
 #include "engine/scene/AssetLibrary.h"
 
+#include <cassert>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -61,13 +64,30 @@ std::string resolveAssetPath(std::string_view root, std::string_view relative) {
     return path;
 }
 
-AssetLibrary::AssetLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
-    while (root_.size() > 1 && root_.back() == '/')
-        root_.pop_back();
+std::string findAssetPath(const AssetFolders& folders, std::string_view relative) {
+    if (folders.empty()) return {};
+    std::string first = resolveAssetPath(folders.front(), relative);
+    if (first.empty() || folders.size() == 1) return first;
+    std::error_code ec;
+    if (std::filesystem::exists(first, ec)) return first;
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+        std::string path = resolveAssetPath(folders[i], relative);
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return first;
+}
+
+AssetLibrary::AssetLibrary(World& world, AssetFolders folders)
+    : world_(world), folders_(std::move(folders)) {
+    assert(!folders_.empty() && "an asset library needs at least one folder");
+    for (std::string& f : folders_) {
+        while (f.size() > 1 && f.back() == '/')
+            f.pop_back();
+    }
 }
 
 std::string AssetLibrary::resolve(std::string_view relative) const {
-    return resolveAssetPath(root_, relative);
+    return findAssetPath(folders_, relative);
 }
 
 std::string AssetLibrary::scenePath(std::string_view scene) const {

@@ -689,11 +689,14 @@ private:
 
 SceneBuildPtr beginSceneBuild(World& world, AssetLibrary& assets, const std::string& path,
                               std::string& error) {
+    // Errors name the file as authored ("scenes/Menu.json"), whichever folder held it.
     std::string label = path;
-    if (label.rfind(assets.root(), 0) == 0) {
-        label = label.substr(assets.root().size());
-        while (!label.empty() && label.front() == '/')
-            label.erase(0, 1);
+    for (const std::string& folder : assets.folders()) {
+        if (label.size() > folder.size() && label.rfind(folder, 0) == 0 &&
+            label[folder.size()] == '/') {
+            label.erase(0, folder.size() + 1);
+            break;
+        }
     }
     SceneBuildPtr b(new SceneBuild);
     std::string readError;

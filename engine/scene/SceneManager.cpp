@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -17,16 +19,16 @@ constexpr int kBackgroundBudget = 400;
 
 }  // namespace
 
-SceneManager& SceneManager::install(World& world, std::string assetDir) {
-    return world.services().provide(std::make_unique<SceneManager>(world, std::move(assetDir)));
+SceneManager& SceneManager::install(World& world, AssetFolders assetFolders) {
+    return world.services().provide(std::make_unique<SceneManager>(world, std::move(assetFolders)));
 }
 
 SceneManager& SceneManager::of(World& world) {
     return world.services().get<SceneManager>();
 }
 
-SceneManager::SceneManager(World& world, std::string assetDir)
-    : world_(world), assets_(world, std::move(assetDir)) {
+SceneManager::SceneManager(World& world, AssetFolders assetFolders)
+    : world_(world), assets_(world, std::move(assetFolders)) {
     hookEnd_ = world_.addHook(FramePhase::EndOfFrame, [this](float) { endOfFrame(); });
 }
 
@@ -34,13 +36,12 @@ SceneManager::~SceneManager() {
     world_.removeHook(hookEnd_);
 }
 
-bool SceneManager::loadBuildList() {
-    const std::string path = assets_.resolve("build.json");
-    std::string text;
-    if (!readTextFile(path, text)) {
-        log::error("scene:: cannot read the build list " + path);
-        return false;
-    }
+namespace {
+
+// Appends the names of one build list to `names`, skipping those already there. False (and
+// logged) when the file is malformed.
+bool readBuildList(const std::string& path, const std::string& text,
+                   std::vector<std::string>& names) {
     JsonDoc doc;
     std::string parseError;
     const Json scenes =
@@ -50,14 +51,44 @@ bool SceneManager::loadBuildList() {
                    (parseError.empty() ? "" : " (" + parseError + ")"));
         return false;
     }
-    std::vector<std::string> names;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const Json n = scenes.at(i);
         if (!n.isString() || n.asString().empty()) {
             log::error("scene:: " + path + ": scene names must be non-empty strings");
             return false;
         }
-        names.emplace_back(n.asString());
+        if (std::find(names.begin(), names.end(), n.asString()) == names.end())
+            names.emplace_back(n.asString());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SceneManager::loadBuildList() {
+    const AssetFolders& folders = assets_.folders();
+    std::vector<std::string> names;
+    bool found = false;
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
+        const std::string path = resolveAssetPath(*f, "build.json");
+        std::string text, readError;
+        if (!readTextFile(path, text, readError)) {
+            // A folder without a list (the generated pictures and sounds) adds no scenes; one
+            // that has a list it cannot read is an error like a malformed one.
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) continue;
+            std::string message = "scene:: the build list ";
+            message.append(path).append(": ").append(readError);
+            log::error(message);
+            return false;
+        }
+        found = true;
+        if (!readBuildList(path, text, names)) return false;
+    }
+    if (!found) {
+        log::error("scene:: cannot read the build list " +
+                   resolveAssetPath(folders.front(), "build.json"));
+        return false;
     }
     build_ = std::move(names);
     return true;

@@ -1,7 +1,8 @@
 #pragma once
-// Scenes by name. The build list (assets/build.json) names every scene the game may load, in
-// order; the first is where the game starts. A load replaces every object that is not
-// persistent, at the end of the frame in which it was asked for.
+// Scenes by name. The build list (build.json) names every scene the game may load, in order; the
+// first is where the game starts. Each asset folder may have one: the last folder's list comes
+// first and an earlier folder's adds its new names after it (a test folder adds its scenes). A load
+// replaces every object that is not persistent, at the end of the frame in which it was asked for.
 
 #include <functional>
 #include <memory>
@@ -22,16 +23,20 @@ class SceneLoadOperation;
 class SceneManager {
 public:
     // Installs itself as a service of `world` and hooks the end of its frames.
-    static SceneManager& install(World& world, std::string assetDir);
+    static SceneManager& install(World& world, AssetFolders assetFolders);
+    static SceneManager& install(World& world, std::string assetDir) {
+        return install(world, AssetFolders{std::move(assetDir)});
+    }
     // The scene manager of `world`. Asserts it was installed.
     static SceneManager& of(World& world);
 
-    SceneManager(World& world, std::string assetDir);
+    SceneManager(World& world, AssetFolders assetFolders);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    // Reads build.json from the asset folder. False (and logged) when missing or malformed.
+    // Reads build.json from the asset folders. False (and logged) when no folder has one or one
+    // is malformed.
     bool loadBuildList();
     // Sets the build list directly (tests).
     void setBuildList(std::vector<std::string> names) { build_ = std::move(names); }
@@ -56,7 +61,7 @@ public:
     bool loadNow(std::string_view name);
 
     AssetLibrary& assets() { return assets_; }
-    const std::string& assetDir() const { return assets_.root(); }
+    const AssetFolders& assetFolders() const { return assets_.folders(); }
 
     // Called after every completed load with the scene's name.
     int onLoaded(std::function<void(const std::string&)> listener);

@@ -42,7 +42,9 @@ class AppTest : public testing::Test {
 protected:
     // A headless run of `script` with this test's own preferences.
     Outcome runScript(const std::string& script, Args extra = {}) {
-        Args args{"--script", dir.write("script.txt", script), "--prefs", dir.file("prefs.sqlite")};
+        Args args{"--script",     dir.write("script.txt", script),
+                  "--prefs",      dir.file("prefs.sqlite"),
+                  "--add-assets", BR_TEST_EXTRA_ASSET_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         return runApp(args);
     }
@@ -267,8 +269,9 @@ TEST_F(AppTest, TheExecutableExitsWithTheStatusOfTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const std::string command = std::string("'") + BR_GAME_BINARY + "' " + c.args +
-                                    " --prefs '" + dir.file("bin.sqlite") + "' >'" +
-                                    dir.file("out") + "' 2>'" + dir.file("err") + "'";
+                                    " --add-assets '" + BR_TEST_EXTRA_ASSET_DIR + "' --prefs '" +
+                                    dir.file("bin.sqlite") + "' >'" + dir.file("out") + "' 2>'" +
+                                    dir.file("err") + "'";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << raw;
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << dir.read("err");

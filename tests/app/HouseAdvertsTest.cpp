@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/Product.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/core/World.h"
@@ -22,7 +24,9 @@ TEST(HouseAdverts, TheShippedFileGivesThreePostersAndTheVideosTitle) {
     ASSERT_EQ(ads.posters.size(), 3u);
     EXPECT_EQ(ads.posters[0].title, "Drone Derby");
     EXPECT_FALSE(ads.posters[2].tagline.empty());
-    EXPECT_EQ(ads.videoTitle, "Bottle Range: Sniper Season");
+    EXPECT_EQ(ads.words.videoTitle, "Bottle Range: Sniper Season");
+    EXPECT_EQ(ads.words.button, "PLAY FREE");
+    EXPECT_EQ(engine::countdownText(ads.words.countdown, 3), "Reward in 3 s");
 }
 
 TEST(HouseAdverts, AMissingOrDamagedFileLeavesTheCardsPlainAndSaysSo) {
@@ -55,7 +59,10 @@ TEST(HouseAdverts, AMissingOrDamagedFileLeavesTheCardsPlainAndSaysSo) {
 TEST(HouseAdverts, InterstitialsShowThePostersInTurn) {
     engine::World world;
     engine::HouseAds& house = engine::HouseAds::install(world, engine::AdPresentation::Card);
-    app::useHouseAdverts(world, {{{"A", "", {}, {}, {}}, {"B", "", {}, {}, {}}}, "Video"});
+    app::HouseAdverts adverts;
+    adverts.posters = {{"A", "", {}, {}, {}}, {"B", "", {}, {}, {}}};
+    adverts.words.videoTitle = "Video";
+    app::useHouseAdverts(world, std::move(adverts));
     std::string shown;
     for (int i = 0; i < 3; ++i) {
         house.showInterstitial();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/WorldSetup.h"
@@ -24,12 +25,12 @@ namespace test_support {
 inline constexpr int kFramesPlayed = 3;
 
 // The services of a headless run (silent audio, a store in memory) and a scene manager on
-// `assetDir`, whose build list is read from there.
+// `assetFolders`, whose build list is read from there.
 class PlayWorld {
 public:
-    explicit PlayWorld(const std::string& assetDir) {
+    explicit PlayWorld(engine::AssetFolders assetFolders) {
         app::installServices(world_, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-        scenes_ = &engine::SceneManager::install(world_, assetDir);
+        scenes_ = &engine::SceneManager::install(world_, std::move(assetFolders));
         (void)scenes_->loadBuildList();
     }
 

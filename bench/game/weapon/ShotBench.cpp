@@ -77,7 +77,8 @@ struct Gallery {
     }
 
     engine::World world;
-    engine::AssetLibrary assets{world, BR_BENCH_ASSET_DIR};
+    engine::AssetLibrary assets{world,
+                                engine::AssetFolders{BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR}};
     game::GameManager* level = nullptr;
     std::vector<engine::GameObject*> bottles;
     engine::GameObject* target = nullptr;

@@ -101,6 +101,22 @@ TEST(AdCard, EscapeClosesAVideoAtOnceWithoutTheReward) {
     EXPECT_FALSE(card.completed());
 }
 
+TEST(AdCard, TheCountdownPutsTheSecondsLeftInEverySlot) {
+    const struct {
+        const char* countdown;
+        const char* text;
+    } cases[] = {
+        {"Reward in {s} s", "Reward in 4 s"},
+        {"{s}", "4"},
+        {"{s}/{s}", "4/4"},
+        {"no slot", "no slot"},
+        {"{s", "{s"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::countdownText(c.countdown, 4), c.text) << c.countdown;
+}
+
 TEST(AdCard, TheCloseButtonFitsInsideEveryScreenShape) {
     for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{720, 1280}, glm::ivec2{64, 64}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,23 +104,6 @@ TEST(PictureFileTest, HeadersGiveFormatAndSizeOrARefusal) {
         EXPECT_EQ(header.width, c.width);
         EXPECT_EQ(header.height, c.height);
     }
-}
-
-// Our own art must never fall foul of the bounds.
-TEST(PictureFileTest, EveryShippedPicturePassesTheHeaderCheck) {
-    int seen = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(BR_TEST_ASSET_DIR)) {
-        if (entry.path().extension() != ".png" && entry.path().extension() != ".jpg") continue;
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_LE(bytes.size(), engine::kMaxPictureFileBytes);
-        engine::PictureHeader header;
-        std::string error;
-        EXPECT_TRUE(engine::readPictureHeader(bytes, header, error)) << error;
-        ++seen;
-    }
-    EXPECT_GT(seen, 0) << "no pictures under " << BR_TEST_ASSET_DIR;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "SceneTestSupport.h"
 #include "engine/log/Log.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(SceneManagerTest, InstallsAsAServiceOfTheWorld) {
     EXPECT_EQ(&engine::SceneManager::of(world), &scenes);
-    EXPECT_EQ(scenes.assetDir(), files.root());
+    EXPECT_EQ(scenes.assetFolders(), engine::AssetFolders{files.root()});
 }
 
 TEST_F(SceneManagerTest, ReadsTheBuildListAndKeepsTheOldOneWhenTheFileIsBad) {
@@ -80,6 +81,42 @@ TEST_F(SceneManagerTest, ReadsTheBuildListAndKeepsTheOldOneWhenTheFileIsBad) {
     ASSERT_TRUE(scenes.loadBuildList());
     EXPECT_TRUE(scenes.inBuild("B"));
     EXPECT_FALSE(scenes.inBuild("C"));
+}
+
+// A test's folder laid over the game's: its scenes join the build after the game's own, and its
+// copy of a file hides the game's, while what it lacks still comes from below.
+TEST(SceneManagerFolders, LaidFoldersJoinBuildListsAndTheUpperCopyOfAFileWins) {
+    scene_test::registerTestComponents();
+    const scene_test::TempAssets upper, lower, generated;
+    lower.write("build.json", R"({"scenes": ["A", "B"]})");
+    lower.scene("A", R"({"objects": [{"name": "LowerA"}]})");
+    lower.scene("B", R"({"objects": [{"name": "LowerB"}]})");
+    upper.write("build.json", R"({"scenes": ["C", "A"]})");
+    upper.scene("A", R"({"objects": [{"name": "UpperA"}]})");
+    upper.scene("C", R"({"objects": [{"name": "UpperC"}]})");
+    generated.write("sounds/x.wav", "");  // a folder without a build list adds no scenes
+
+    engine::World world;
+    auto& scenes = engine::SceneManager::install(
+        world, engine::AssetFolders{upper.root(), lower.root(), generated.root()});
+    ASSERT_TRUE(scenes.loadBuildList());
+    EXPECT_EQ(scenes.buildList(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(scenes.assets().resolve("sounds/x.wav"), generated.root() + "/sounds/x.wav");
+    EXPECT_EQ(scenes.assets().resolve("sounds/none.wav"), upper.root() + "/sounds/none.wav");
+
+    for (const auto& [scene, object] :
+         {std::pair{"A", "UpperA"}, {"B", "LowerB"}, {"C", "UpperC"}}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(scenes.loadNow(scene));
+        EXPECT_NE(world.find(object), nullptr);
+    }
+
+    // A damaged list in any folder is an error, not a shorter build.
+    upper.write("build.json", R"({"scenes": [)");
+    Capture capture;
+    EXPECT_FALSE(scenes.loadBuildList());
+    EXPECT_TRUE(capture.contains(upper.root() + "/build.json", Level::Error)) << capture.text();
+    EXPECT_EQ(scenes.buildList(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(SceneManagerTest, LoadTakesEffectAtTheEndOfTheFrame) {

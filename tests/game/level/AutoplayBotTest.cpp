@@ -21,6 +21,7 @@
 #include "game/state/GameEnumsManager.h"
 #include "game/weapon/CameraControllesAssaults.h"
 #include "game/weapon/genericShooter.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct ShippedLevel : testing::Test {
     ShippedLevel() {
         app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-        scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+        scenes = &engine::SceneManager::install(world, test_support::gameAssets());
         EXPECT_TRUE(scenes->loadBuildList());
         bot = &AutoplayBot::install(world);
         world.random().seed(7);

@@ -19,6 +19,7 @@
 #include "game/level/TimerScript.h"
 #include "game/state/GameEnumsManager.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct CardScreen : testing::Test {
     scene_test::TempAssets assets;
     engine::World world;
     engine::SceneManager& scenes = engine::SceneManager::install(world, assets.root());
-    engine::AssetLibrary shipped{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary shipped{world, test_support::gameAssets()};
     engine::GameObject* panel = nullptr;
 
     CardScreen() {

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(ShippedLevels, EveryLevelHasItsDataAndCanBeWon) {
     app::registerAllComponents();
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-    engine::SceneManager& scenes = engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+    engine::SceneManager& scenes = engine::SceneManager::install(world, test_support::gameAssets());
     ASSERT_TRUE(scenes.loadBuildList());
     ASSERT_TRUE(scenes.loadNow("GamePlay"));
     const game::GameManager* level = game::GameManager::Instance.get();

@@ -12,6 +12,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "game/props/PropComponents.h"
 #include "tests/game/props/PropsTestSupport.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(PropPrefabs, EachMovingPropLoadsCleanlyAndItsMovingPartMoves) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefab);
         props_test::PropWorld w;
-        engine::AssetLibrary assets(w.world, BR_TEST_ASSET_DIR);
+        engine::AssetLibrary assets(w.world, test_support::gameAssets());
         engine::log::Capture capture;
         std::string error;
         engine::GameObject* prefab = assets.prefab(c.prefab, error);

@@ -39,6 +39,7 @@
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/game/rewards/FakeAds.h"
 #include "tests/game/screens/ScreenExits.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct Screen {
     engine::Prefs& prefs =
         world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
     engine::SceneManager& scenes = engine::SceneManager::install(world, assets.root());
-    engine::AssetLibrary shipped{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary shipped{world, test_support::gameAssets()};
     game::ORVENConfigs* configs = nullptr;
     LevelCompleteManager* screen = nullptr;
     LevelComplete_Tween* stars = nullptr;

@@ -31,6 +31,7 @@
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/game/rewards/FakeAds.h"
 #include "tests/game/screens/ScreenExits.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct FailScreen : testing::Test {
     rewards_test::FakeAds& ads = static_cast<rewards_test::FakeAds&>(
         world.services().provide<engine::Ads>(std::make_unique<rewards_test::FakeAds>()));
     engine::SceneManager& scenes = engine::SceneManager::install(world, stubs.root());
-    engine::AssetLibrary shipped{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary shipped{world, test_support::gameAssets()};
     LevelFailManager* screen = nullptr;
 
     FailScreen() {

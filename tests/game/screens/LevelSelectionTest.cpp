@@ -21,6 +21,7 @@
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/StarsManageLS.h"
 #include "game/state/StaticVariables.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Screen {
     engine::World world;
     engine::Prefs& prefs =
         world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
-    engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary assets{world, test_support::gameAssets()};
     LevelSelectionController* ctrl = nullptr;
 
     Screen() { app::registerAllComponents(); }

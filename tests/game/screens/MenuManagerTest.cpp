@@ -25,6 +25,7 @@
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/screens/LevelCompleteManager.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct MainMenu : testing::Test {
         app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
         prefs = world.services().find<engine::Prefs>();
-        scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+        scenes = &engine::SceneManager::install(world, test_support::gameAssets());
         scenes->loadBuildList();
         // The configuration object outlives the scenes, as the one from the splash does.
         engine::GameObject& keeper = world.createObject("ORVENConfigs");

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "tests/support/Assets.h"
 
 namespace shop_test {
 
@@ -26,7 +27,7 @@ struct ShopWorld : testing::Test {
         auto store = std::make_unique<engine::MemoryPrefs>();
         prefs = store.get();
         app::installServices(world, {.prefs = std::move(store)});
-        scenes = &engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+        scenes = &engine::SceneManager::install(world, test_support::gameAssets());
         scenes->loadBuildList();
         resetStatics();
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/SoundManager.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct SettingsPage {
     engine::World world;
     engine::Prefs& prefs =
         world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
-    engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary assets{world, test_support::gameAssets()};
     engine::Audio* audio = nullptr;
 
     explicit SettingsPage(bool withAudio = true) {

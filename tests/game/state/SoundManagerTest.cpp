@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/AssetLibrary.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr SoundManager::Source kSources[] = {
 struct FirstScene {
     engine::World world;
     engine::Audio& audio = engine::Audio::install(world, engine::AudioBackend::Silent);
-    engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary assets{world, test_support::gameAssets()};
     SoundManager* player = nullptr;
 
     FirstScene() {

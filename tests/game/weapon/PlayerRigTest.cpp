@@ -12,13 +12,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
 #include "tests/game/weapon/WeaponTestSupport.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
 using game::GameManager;
 
 struct ShippedRig : weapon_test::WeaponWorld {
-    engine::AssetLibrary assets{world, BR_TEST_ASSET_DIR};
+    engine::AssetLibrary assets{world, test_support::gameAssets()};
 
     ShippedRig() { app::registerAllComponents(); }
 

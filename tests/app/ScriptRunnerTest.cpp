@@ -18,6 +18,7 @@
 #include "engine/script/AutoplayControl.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
     engine::Prefs& prefs =
         world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
     engine::UiSystem& ui = engine::UiSystem::install(world);
-    engine::SceneManager& scenes = engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+    engine::SceneManager& scenes = engine::SceneManager::install(world, test_support::testAssets());
     engine::ScriptRunner runner{world, scenes, prefs};
 };
 

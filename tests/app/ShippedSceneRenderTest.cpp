@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "GlTestSupport.h"
 #include "app/Registration.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/Assets.h"
 #include "tests/support/Display.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(GlShippedScene, TestStageShowsTheVirusInItsBottleAndTheGunOnTopUnderTheUi) 
     render_test::GlContext gl(kSize.x, kSize.y);
     ASSERT_TRUE(gl.ok()) << gl.error();
     engine::World world;
-    auto& scenes = engine::SceneManager::install(world, BR_TEST_ASSET_DIR);
+    auto& scenes = engine::SceneManager::install(world, test_support::testAssets());
     ASSERT_TRUE(scenes.loadBuildList());
     ASSERT_TRUE(scenes.loadNow("TestScene"));
     std::string error;

@@ -15,8 +15,10 @@
 #include "app/Registration.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/render/PictureFile.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/Assets.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ class ShippedAssetsTest : public testing::Test {
 protected:
     ShippedAssetsTest() { app::registerAllComponents(); }
 
-    const fs::path root{BR_TEST_ASSET_DIR};
+    const fs::path root{BR_TEST_ASSET_DIR};  // the authored content
+    const engine::AssetFolders folders = test_support::gameAssets();
 };
 
 // Objects are built but never attached: the data is what is checked, not the game's behaviour.
@@ -53,7 +56,7 @@ TEST_F(ShippedAssetsTest, EverySceneLoadsWithoutError) {
     for (const fs::path& file : jsonFiles(root / "scenes", false)) {
         SCOPED_TRACE(file.string());
         engine::World world;
-        engine::AssetLibrary assets(world, root.string());
+        engine::AssetLibrary assets(world, folders);
         engine::log::Capture capture;
         std::vector<engine::Handle<engine::GameObject>> roots;
         std::string error;
@@ -67,7 +70,7 @@ TEST_F(ShippedAssetsTest, EveryPrefabLoadsWithoutError) {
     for (const fs::path& file : jsonFiles(prefabs, true)) {
         SCOPED_TRACE(file.string());
         engine::World world;
-        engine::AssetLibrary assets(world, root.string());
+        engine::AssetLibrary assets(world, folders);
         engine::log::Capture capture;
         // Prefabs are named by their path below prefabs/, without the extension.
         const std::string name = fs::relative(file, prefabs).replace_extension().generic_string();
@@ -105,6 +108,25 @@ TEST_F(ShippedAssetsTest, EveryPictureTheFilesNameIsDrawnFromItsArt) {
         }
     }
     EXPECT_GT(named, 0);
+}
+
+// Our own art, authored and generated, must never fall foul of the picture bounds.
+TEST_F(ShippedAssetsTest, EveryShippedPicturePassesTheHeaderCheck) {
+    int seen = 0;
+    for (const std::string& folder : folders) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".png" && entry.path().extension() != ".jpg") continue;
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_LE(bytes.size(), engine::kMaxPictureFileBytes);
+            engine::PictureHeader header;
+            std::string error;
+            EXPECT_TRUE(engine::readPictureHeader(bytes, header, error)) << error;
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 0) << "no pictures in the shipped asset folders";
 }
 
 }  // namespace

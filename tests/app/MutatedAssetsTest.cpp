@@ -41,6 +41,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/script/Script.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "tests/support/Assets.h"
 #include "tests/support/PlayWorld.h"
 
 namespace {
@@ -454,10 +455,14 @@ protected:
         app::registerAllComponents();
         installDeathReport();
         assets_ = std::make_unique<scene_test::TempAssets>();
+        // The authored files and the generated sounds and pictures, in one folder to damage.
         const fs::path from{BR_TEST_ASSET_DIR};
+        const fs::path built{BR_TEST_BUILT_ASSET_DIR};
         const fs::path to{assets_->root()};
-        for (const char* dir : {"scenes", "prefabs", "anims", "sounds", "ui"})
-            if (fs::exists(from / dir)) fs::copy(from / dir, to / dir, fs::copy_options::recursive);
+        for (const char* dir : {"scenes", "prefabs", "anims"})
+            fs::copy(from / dir, to / dir, fs::copy_options::recursive);
+        for (const char* dir : {"sounds", "ui"})
+            fs::copy(built / dir, to / dir, fs::copy_options::recursive);
         fs::copy(from / "build.json", to / "build.json");
         targets_ = findTargets(to);
     }
@@ -514,7 +519,7 @@ protected:
     // Loads what brings `t` in, in a world set up as the game's, and plays it. False with
     // `error` set when the file is refused.
     static bool loadAndPlay(const Target& t, std::string& error) {
-        test_support::PlayWorld play(assets_->root());
+        test_support::PlayWorld play(engine::AssetFolders{assets_->root()});
         const bool loaded = t.kind == Target::Kind::Scene ? play.loadScene(t.loadedAs, error)
                                                           : play.spawnPrefab(t.loadedAs, error);
         if (loaded) play.play();
@@ -626,12 +631,12 @@ std::optional<Outcome> readSeed(const std::string& harness, const fs::path& seed
     } else if (harness == "scene-file") {
         // As the harness does: a scene file, and failing that a prefab file, played.
         {
-            test_support::PlayWorld play(BR_TEST_ASSET_DIR);
+            test_support::PlayWorld play(test_support::gameAssets());
             o.accepted = play.loadScene(seed.string(), o.error);
             if (o.accepted) play.play();
         }
         if (!o.accepted) {
-            test_support::PlayWorld play(BR_TEST_ASSET_DIR);
+            test_support::PlayWorld play(test_support::gameAssets());
             o.error.clear();
             o.accepted = play.spawnPrefabFile(seed.string(), o.error);
             if (o.accepted) play.play();
