@@ -1,8 +1,10 @@
 #pragma once
-// Draws an Overlay (engine/core/Overlay.h) over whatever the frame holds: plain rectangles and
-// lines of text in screen pixels, blended, in list order, ignoring depth. Adverts cover the
-// frozen game with it. Needs a current GL context for its whole life.
+// Draws an Overlay (engine/core/Overlay.h) over whatever the frame holds: rectangles plain or
+// with their pictures (nine-sliced or filled) and lines of text, in screen pixels, blended, in
+// list order, ignoring depth. The interface is drawn with it after the 3D view, and adverts
+// cover the frozen game with it. Needs a current GL context for its whole life.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,11 @@ class TextureCache;
 
 class OverlayRenderer {
 public:
-    // Null with `error` set when its shader does not build.
+    // Draws pictures from `textures`, which must outlive it. Null with `error` set when its
+    // shader does not build.
+    static std::unique_ptr<OverlayRenderer> create(TextureCache& textures, std::string& error);
+    // Draws without pictures (items with a sprite draw their plain colour), with room for the
+    // handful of strings an advert shows.
     static std::unique_ptr<OverlayRenderer> create(std::string& error);
     ~OverlayRenderer();
     OverlayRenderer(const OverlayRenderer&) = delete;
@@ -26,13 +32,19 @@ public:
 
     // Into the current framebuffer of `screenSize` pixels.
     void draw(const Overlay& overlay, glm::ivec2 screenSize);
+    TextCache& text() { return *text_; }
 
 private:
-    explicit OverlayRenderer(std::unique_ptr<QuadPass> pass);
+    OverlayRenderer(std::unique_ptr<QuadPass> pass, std::unique_ptr<TextureCache> ownTextures,
+                    TextureCache* textures, std::unique_ptr<TextCache> text);
+    void drawRect(const OverlayItem& item);
+    void drawText(const OverlayItem& item);
 
     std::unique_ptr<QuadPass> pass_;
-    std::unique_ptr<TextureCache> white_;  // only for its white texel
+    std::unique_ptr<TextureCache> ownTextures_;  // when made without pictures: a white texel
+    TextureCache& textures_;                     // ownTextures_ or the renderer's cache
     std::unique_ptr<TextCache> text_;
+    bool withPictures_;
 };
 
 }  // namespace engine

@@ -17,10 +17,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/UiRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine {
 
@@ -114,7 +115,8 @@ struct Renderer::Impl {
     std::unique_ptr<Shader> shader;
     Uniforms u{};
     TextureCache textures;
-    std::unique_ptr<UiRenderer> ui;
+    UiOverlay uiOverlay;
+    std::unique_ptr<OverlayRenderer> ui;  // draws uiOverlay
     std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
     int glErrorsLogged = 0;
 
@@ -305,7 +307,7 @@ struct Renderer::Impl {
         for (const Camera* c : cameras)
             drawCamera(*c, size);
 
-        ui->draw(world, size);
+        ui->draw(uiOverlay.build(world, size), size);
 
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
             // A broken driver state repeats every frame; a few lines say enough.
@@ -330,7 +332,7 @@ std::unique_ptr<Renderer> Renderer::create(World& world, std::string& error) {
     auto shader = Shader::create(kVertex, kFragment, error);
     if (!shader) return nullptr;
     auto impl = std::make_unique<Impl>(world, std::move(shader));
-    impl->ui = UiRenderer::create(impl->textures, error);
+    impl->ui = OverlayRenderer::create(impl->textures, error);
     if (!impl->ui) return nullptr;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
