@@ -20,6 +20,7 @@
 #include "game/state/SoundManager.h"
 #include "game/state/SplashIntroScene.h"
 #include "game/ui/TweenHandler.h"
+#include "game/ui/UiComponents.h"
 #include "game/weapon/WeaponComponents.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void registerGameComponents() {
     registerPropComponents();
     registerWeaponComponents();
     registerAimComponents();
+    registerUiComponents();
 }
 
 }  // namespace game

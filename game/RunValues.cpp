@@ -7,6 +7,7 @@
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/MotionChoice.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapon/CameraControllesAssaults.h"
 
@@ -31,6 +32,7 @@ void resetRunValues() {
     LevelFailManager::lfCount = 0;
     CameraControllesAssaults::_targetFieldOfView = CameraControllesAssaults::kNormalFieldOfView;
     CameraControllesAssaults::speed = CameraControllesAssaults::kStartSpeed;
+    MotionChoice::setForRun(false);
 }
 
 }  // namespace game

@@ -1,0 +1,19 @@
+#include "game/ui/UiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/ButtonClickEffect.h"
+#include "game/ui/PageTweenClasses.h"
+#include "game/ui/PingPongAnim.h"
+#include "game/ui/TypeWriter.h"
+
+namespace game {
+
+void registerUiComponents() {
+    engine::ComponentRegistry& r = engine::componentRegistry();
+    r.add<ButtonClickEffect>("ButtonClickEffect");
+    r.add<PingPongAnim>("PingPongAnim");
+    r.add<TypeWriter>("TypeWriter");
+    registerPageTweenClasses();
+}
+
+}  // namespace game
