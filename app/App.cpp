@@ -37,6 +37,7 @@
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/MotionChoice.h"
 #include "game/state/Scenes.h"
 #include "game/state/SoundChoice.h"
 
@@ -258,6 +259,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     registerAllComponents();
     // A run starts as a fresh start would, even the second one in a process (the tests').
     game::resetRunValues();
+    game::MotionChoice::setForRun(options.reduceMotion);
 
     // Services are destroyed in reverse order after the objects, so the scenes' components can
     // still save preferences while they are torn down.

@@ -9,7 +9,7 @@ std::string usageLine() {
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--add-assets "
            "DIR] "
-           "[--verbose] "
+           "[--reduce-motion] [--verbose] "
            "[--help] [--version]";
 }
 
@@ -42,6 +42,8 @@ std::string helpText() {
            "  --assets DIR     read scenes and prefabs from DIR instead of the shipped ones\n"
            "  --add-assets DIR lay DIR over them: its files win and the scenes of its\n"
            "                   build.json join the build (may be given more than once)\n"
+           "  --reduce-motion  pages appear at once in their final layout and buttons do not\n"
+           "                   pulse, for this run (the settings keep the choice for good)\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -71,6 +73,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--reduce-motion") {
+            o.reduceMotion = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--autoplay-all") {

@@ -14,8 +14,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;
-    bool demo = false;         // the bot plays the first level; tell how it went
-    bool autoplayAll = false;  // the bot plays every level in order, headless, fresh prefs
+    bool demo = false;          // the bot plays the first level; tell how it went
+    bool autoplayAll = false;   // the bot plays every level in order, headless, fresh prefs
+    bool reduceMotion = false;  // pages appear at once and nothing pulses, for this run
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;

@@ -20,10 +20,31 @@ std::string joined(const Args& args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto p = app::parseOptions(
-        {"--headless", "--script", "s.txt",   "--trace", "t.jsonl",  "--prefs", "p.sqlite",
-         "--assets",   "dir",      "--seed",  "42",      "--frames", "0",       "--verbose",
-         "--scene",    "GamePlay", "--level", "7",       "--size",   "1280x576"});
+    const auto p = app::parseOptions({"--headless",
+                                      "--script",
+                                      "s.txt",
+                                      "--trace",
+                                      "t.jsonl",
+                                      "--prefs",
+                                      "p.sqlite",
+                                      "--assets",
+                                      "dir",
+                                      "--seed",
+                                      "42",
+                                      "--frames",
+                                      "0",
+                                      "--verbose",
+                                      "--scene",
+                                      "GamePlay",
+                                      "--level",
+                                      "7",
+                                      "--size",
+                                      "1280x576",
+                                      "--reduce-motion",
+                                      "--add-assets",
+                                      "extra",
+                                      "--add-assets",
+                                      "more"});
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -38,6 +59,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 0);
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.level, 7);
+    EXPECT_TRUE(o.reduceMotion);
+    EXPECT_EQ(o.addedAssets, (std::vector<std::string>{"extra", "more"}));
     EXPECT_EQ(o.windowSize, (std::pair{1280, 576}));
 
     const auto none = app::parseOptions({});
