@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/Product.h"
 #include "app/Registration.h"
+#include "app/RemoteSetup.h"
 #include "app/StoreOpen.h"
 #include "app/WorldSetup.h"
 #include "engine/ads/HouseAds.h"
@@ -269,7 +270,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 .adverts = headless || script ? engine::AdPresentation::Headless
                                               : engine::AdPresentation::Card,
                 .shell = headless || script ? engine::ShellBackend::Recording
-                                            : engine::ShellBackend::Desktop});
+                                            : engine::ShellBackend::Desktop,
+                .net = headless || script ? engine::NetMode::LocalOnly : engine::NetMode::Network});
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes =
         engine::SceneManager::install(world, options.assets ? *options.assets : BR_ASSET_DIR);
@@ -278,6 +280,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitStartup;
     }
     useHouseAdverts(world, readHouseAdverts(scenes.assets().resolve(kHouseAdvertsFile)));
+    handOverRemoteSetup(options, scenes.assetDir(), BR_VERSION);
     // After the scene manager, so the bot looks at a frame after any scene load in it.
     game::AutoplayBot::install(world);
 

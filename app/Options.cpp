@@ -7,7 +7,8 @@ namespace app {
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
-           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--verbose] "
+           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
+           "[--config-url URL] [--verbose] "
            "[--help] [--version]";
 }
 
@@ -38,6 +39,10 @@ std::string helpText() {
            "                   a screen in the shape of another phone (1280x576 is 20:9)\n"
            "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR\n"
+           "  --config-url URL fetch the configuration documents from the server at URL\n"
+           "                   (http or https; a folder or file:// address serves them from\n"
+           "                   files, which headless runs need: they never use the network);\n"
+           "                   by default the documents shipped in the asset folder's remote/\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -72,7 +77,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
-                   a == "--screenshot" || a == "--scene") {
+                   a == "--screenshot" || a == "--scene" || a == "--config-url") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--scene") o.scene = *v;
@@ -80,6 +85,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (a == "--trace") o.trace = *v;
             if (a == "--prefs") o.prefs = *v;
             if (a == "--assets") o.assets = *v;
+            if (a == "--config-url") o.configUrl = *v;
             if (a == "--screenshot") o.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);

@@ -20,6 +20,8 @@ struct Options {
     std::optional<std::string> trace;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
+    // The configuration server's base address, or a folder that holds its documents.
+    std::optional<std::string> configUrl;
     std::optional<std::uint64_t> seed;
     std::optional<long long> frames;        // stop after this many frames
     std::optional<std::string> screenshot;  // a PNG of the window after the last frame

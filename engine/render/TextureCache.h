@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class MemoryPictures;
+
 struct Texture {
     unsigned int id = 0;
     int width = 0;
@@ -24,7 +26,8 @@ void deleteTexture(Texture& texture);
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetDir);
+    // Sprites named as MemoryPictures names come from `memory` (none when it is null).
+    explicit TextureCache(std::string assetDir, const MemoryPictures* memory = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -39,6 +42,7 @@ public:
 
 private:
     std::string assetDir_;
+    const MemoryPictures* memory_;
     std::unordered_map<std::string, Texture> textures_;  // id 0 marks a file that failed
     Texture white_;
 };
