@@ -5,6 +5,7 @@
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/remote/UserAgreement.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
@@ -42,6 +43,7 @@ void registerGameComponents() {
     r.add<SplashIntroScene>("SplashIntroScene");
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
+    r.add<UserAgreement>("UserAgreement");
     registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();
