@@ -5,6 +5,9 @@
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/remote/RatePopup.h"
+#include "game/remote/SharePopup.h"
+#include "game/remote/UpdateGamePopup.h"
 #include "game/remote/UserAgreement.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
@@ -44,6 +47,9 @@ void registerGameComponents() {
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
     r.add<UserAgreement>("UserAgreement");
+    r.add<RatePopup>("RatePopup");
+    r.add<SharePopup>("SharePopup");
+    r.add<UpdateGamePopup>("UpdateGamePopup");
     registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();
