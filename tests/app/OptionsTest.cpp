@@ -20,10 +20,28 @@ std::string joined(const Args& args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto p = app::parseOptions(
-        {"--headless", "--script", "s.txt",   "--trace", "t.jsonl",  "--prefs", "p.sqlite",
-         "--assets",   "dir",      "--seed",  "42",      "--frames", "0",       "--verbose",
-         "--scene",    "GamePlay", "--level", "7",       "--size",   "1280x576"});
+    const auto p = app::parseOptions({"--headless",
+                                      "--script",
+                                      "s.txt",
+                                      "--trace",
+                                      "t.jsonl",
+                                      "--prefs",
+                                      "p.sqlite",
+                                      "--assets",
+                                      "dir",
+                                      "--seed",
+                                      "42",
+                                      "--frames",
+                                      "0",
+                                      "--verbose",
+                                      "--scene",
+                                      "GamePlay",
+                                      "--level",
+                                      "7",
+                                      "--size",
+                                      "1280x576",
+                                      "--config-url",
+                                      "http://localhost:8000/"});
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -39,6 +57,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.level, 7);
     EXPECT_EQ(o.windowSize, (std::pair{1280, 576}));
+    EXPECT_EQ(o.configUrl, "http://localhost:8000/");
 
     const auto none = app::parseOptions({});
     EXPECT_EQ(none.error, "");
