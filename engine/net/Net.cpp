@@ -20,6 +20,11 @@ namespace {
 
 // Longest address fetched, in bytes; configuration and picture addresses are far shorter.
 constexpr std::size_t kMaxAddressBytes = 2000;
+// Bytes taken in over all transfers in one step: what arrived between two frames on a fast
+// link can be megabytes, and copying them all would make that frame late. The rest waits in
+// curl for the next step (3.75 MiB/s at 60 frames a second: a picture of a few hundred KiB
+// arrives within a few frames).
+constexpr std::size_t kStepBudgetBytes = std::size_t{64} << 10;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -54,15 +59,35 @@ struct Net::Transfers {
         char error[CURL_ERROR_SIZE] = {};
         std::chrono::steady_clock::duration stall{};
         std::chrono::steady_clock::time_point lastByte;  // or the start
+        bool paused = false;                             // for the step budget
+        Transfers* owner = nullptr;
     };
     CURLM* multi = nullptr;
-    std::list<Transfer> live;  // stable addresses: curl holds pointers into them
+    std::size_t budget = kStepBudgetBytes;  // left in this step
+    std::list<Transfer> live;               // stable addresses: curl holds pointers into them
 
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         Download* d = t->download.get();
         const std::size_t n = size * count;
+        Transfers& all = *t->owner;
+        // Over budget: curl keeps the bytes and hands them over again once resumed. A piece
+        // larger than a whole budget is still taken as the step's first.
+        if (n > all.budget && all.budget < kStepBudgetBytes) {
+            t->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        all.budget -= std::min(n, all.budget);
         t->lastByte = std::chrono::steady_clock::now();
+        if (d->body_.capacity() == 0) {
+            // One allocation for an announced length (within the limit): growing a picture by
+            // doubling would copy megabytes inside some frame's step.
+            curl_off_t announced = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > 0) {
+                d->body_.reserve(std::min(static_cast<std::size_t>(announced), d->maxBytes_));
+            }
+        }
         // Counted here, not trusted from a length header: a body without one is bounded too.
         if (n > d->maxBytes_ - d->body_.size()) {
             d->overLimit_ = true;
@@ -112,6 +137,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     }
     Transfers::Transfer& t = transfers_->live.emplace_back();
     t.download = download;
+    t.owner = transfers_.get();
     t.easy = curl_easy_init();
     CURL* e = t.easy;
     const std::string scheme = schemeOf(address);
@@ -143,6 +169,12 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
 
 void Net::step() {
     if (transfers_->live.empty()) return;
+    transfers_->budget = kStepBudgetBytes;
+    for (Transfers::Transfer& t : transfers_->live) {
+        if (!t.paused) continue;
+        t.paused = false;
+        curl_easy_pause(t.easy, CURLPAUSE_CONT);
+    }
     int running = 0;
     curl_multi_perform(transfers_->multi, &running);
     int queued = 0;
@@ -175,7 +207,7 @@ void Net::step() {
     // over seconds, so a few early bytes would keep a dead connection alive.
     const auto now = std::chrono::steady_clock::now();
     transfers_->live.remove_if([&](Transfers::Transfer& t) {
-        if (now - t.lastByte < t.stall) return false;
+        if (t.paused || now - t.lastByte < t.stall) return false;  // paused: bytes wait
         Download& d = *t.download;
         d.error_ =
             "no byte arrived for " +

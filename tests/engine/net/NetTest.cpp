@@ -80,6 +80,14 @@ TEST_F(Downloads, AGoodDocumentArrivesWholeThroughARedirect) {
         EXPECT_EQ(d->body(), "<Tallowfinch/>");
     }
     EXPECT_EQ(net.inFlight(), 0u);
+
+    // Far more than one frame takes in: it arrives over several, whole and in order.
+    DownloadLimits picture;
+    picture.maxBytes = std::size_t{8} << 20;
+    auto big = net.fetch(server.url("/big-chunked"), picture);
+    finish(big);
+    ASSERT_TRUE(big->ok()) << big->error();
+    EXPECT_EQ(big->body(), std::string(std::size_t{1} << 20, 'x'));
 }
 
 TEST_F(Downloads, EveryBadAnswerEndsAsAFailure) {
