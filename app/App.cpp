@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/Product.h"
 #include "app/Registration.h"
+#include "app/RemoteSetup.h"
 #include "app/StoreOpen.h"
 #include "app/WorldSetup.h"
 #include "engine/ads/HouseAds.h"
@@ -284,7 +285,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 .adverts = headless || script ? engine::AdPresentation::Headless
                                               : engine::AdPresentation::Card,
                 .shell = headless || script ? engine::ShellBackend::Recording
-                                            : engine::ShellBackend::Desktop});
+                                            : engine::ShellBackend::Desktop,
+                .net = headless || script ? engine::NetMode::LocalOnly : engine::NetMode::Network});
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes = engine::SceneManager::install(world, assetFolders(options));
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {
@@ -293,6 +295,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitStartup;
     }
     useHouseAdverts(world, readHouseAdverts(scenes.assets().resolve(kHouseAdvertsFile)));
+    // The build serves the shipped documents with the pictures it draws for them.
+    handOverRemoteSetup(options, BR_BUILT_ASSET_DIR, BR_VERSION);
     // After the scene manager, so the bot looks at a frame after any scene load in it.
     game::AutoplayBot::install(world);
 

@@ -7,9 +7,8 @@ namespace app {
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
-           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--add-assets "
-           "DIR] "
-           "[--reduce-motion] [--verbose] "
+           "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
+           "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--verbose] "
            "[--help] [--version]";
 }
 
@@ -42,6 +41,10 @@ std::string helpText() {
            "  --assets DIR     read scenes and prefabs from DIR instead of the shipped ones\n"
            "  --add-assets DIR lay DIR over them: its files win and the scenes of its\n"
            "                   build.json join the build (may be given more than once)\n"
+           "  --config-url URL fetch the configuration documents from the server at URL\n"
+           "                   (http or https; a folder or file:// address serves them from\n"
+           "                   files, which headless runs need: they never use the network);\n"
+           "                   by default the documents shipped in the asset folder's remote/\n"
            "  --reduce-motion  pages appear at once in their final layout and buttons do not\n"
            "                   pulse, for this run (the settings keep the choice for good)\n"
            "  --verbose        print every log line\n"
@@ -80,7 +83,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
-                   a == "--add-assets" || a == "--screenshot" || a == "--scene") {
+                   a == "--add-assets" || a == "--screenshot" || a == "--scene" ||
+                   a == "--config-url") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--scene") o.scene = *v;
@@ -89,6 +93,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (a == "--prefs") o.prefs = *v;
             if (a == "--assets") o.assets = *v;
             if (a == "--add-assets") o.addedAssets.push_back(*v);
+            if (a == "--config-url") o.configUrl = *v;
             if (a == "--screenshot") o.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);

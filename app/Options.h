@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::string> prefs;
     std::optional<std::string> assets;     // the authored content instead of the shipped one
     std::vector<std::string> addedAssets;  // laid over it, the last given on top
+    // The configuration server's base address, or a folder that holds its documents.
+    std::optional<std::string> configUrl;
     std::optional<std::uint64_t> seed;
     std::optional<long long> frames;        // stop after this many frames
     std::optional<std::string> screenshot;  // a PNG of the window after the last frame

@@ -3,8 +3,10 @@
 #
 #   br_generated_assets(OUT <folder> ROOT <source root> SYNTH <synth-sounds target> TARGET <name>)
 #
-# adds the target <name> (built by default) that renders assets/ui-art/*.svg to <folder>/ui/*.png
-# and synthesises the game's sounds into <folder>/sounds/.
+# adds the target <name> (built by default) that renders assets/ui-art/*.svg to <folder>/ui/*.png,
+# synthesises the game's sounds into <folder>/sounds/, and makes <folder>/remote/ the shipped
+# configuration server: the documents of assets/remote/ beside the pictures they name, rendered
+# from assets/remote/pictures-art/*.svg into remote/pictures/.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 function(br_generated_assets)
@@ -31,5 +33,27 @@ function(br_generated_assets)
     list(APPEND pngs ${png})
   endforeach()
 
-  add_custom_target(${G_TARGET} ALL DEPENDS ${sound_stamp} ${pngs})
+  file(GLOB promo_svgs CONFIGURE_DEPENDS ${G_ROOT}/assets/remote/pictures-art/*.svg)
+  foreach(svg ${promo_svgs})
+    get_filename_component(stem ${svg} NAME_WE)
+    set(png ${G_OUT}/remote/pictures/${stem}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUT}/remote/pictures
+      COMMAND ${RSVG_CONVERT} -o ${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rendering ${stem}.svg")
+    list(APPEND pngs ${png})
+  endforeach()
+  file(GLOB documents CONFIGURE_DEPENDS LIST_DIRECTORIES false ${G_ROOT}/assets/remote/*)
+  set(copies "")
+  foreach(doc ${documents})
+    get_filename_component(name ${doc} NAME)
+    add_custom_command(OUTPUT ${G_OUT}/remote/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${doc} ${G_OUT}/remote/${name}
+      DEPENDS ${doc}
+      COMMENT "Serving ${name}")
+    list(APPEND copies ${G_OUT}/remote/${name})
+  endforeach()
+
+  add_custom_target(${G_TARGET} ALL DEPENDS ${sound_stamp} ${pngs} ${copies})
 endfunction()

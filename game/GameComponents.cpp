@@ -5,6 +5,10 @@
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/remote/RatePopup.h"
+#include "game/remote/SharePopup.h"
+#include "game/remote/UpdateGamePopup.h"
+#include "game/remote/UserAgreement.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
@@ -43,6 +47,10 @@ void registerGameComponents() {
     r.add<SplashIntroScene>("SplashIntroScene");
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
+    r.add<UserAgreement>("UserAgreement");
+    r.add<RatePopup>("RatePopup");
+    r.add<SharePopup>("SharePopup");
+    r.add<UpdateGamePopup>("UpdateGamePopup");
     registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/level/GameManager.h"
+#include "game/remote/ORVENConfigs.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -33,6 +34,12 @@ void resetRunValues() {
     CameraControllesAssaults::_targetFieldOfView = CameraControllesAssaults::kNormalFieldOfView;
     CameraControllesAssaults::speed = CameraControllesAssaults::kStartSpeed;
     MotionChoice::setForRun(false);
+    // The executable hands these over again for its run.
+    ORVENConfigs::configServer.clear();
+    ORVENConfigs::shippedServer.clear();
+    ORVENConfigs::dataFolder.clear();
+    ORVENConfigs::installedVersion.clear();
+    ORVENConfigs::isMenuAdShown = false;
 }
 
 }  // namespace game

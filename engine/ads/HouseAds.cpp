@@ -88,6 +88,7 @@ void HouseAds::showInterstitial(InterstitialClosed closed) {
     Request r;
     r.kind = AdKind::Interstitial;
     r.closed = std::move(closed);
+    ++interstitialsAsked_;
     request(std::move(r));
 }
 
@@ -95,6 +96,7 @@ void HouseAds::showRewardedVideo(RewardedDone done) {
     Request r;
     r.kind = AdKind::Rewarded;
     r.done = std::move(done);
+    ++rewardedAsked_;
     request(std::move(r));
 }
 

@@ -67,6 +67,10 @@ public:
     const AdCard* shownCard() const { return shown_ ? &shown_->card : nullptr; }
     // Requests asked for and not answered yet, the one on screen included.
     std::size_t pendingCount() const;
+    // Adverts of `kind` asked for since the facade was installed.
+    std::size_t requested(AdKind kind) const {
+        return kind == AdKind::Interstitial ? interstitialsAsked_ : rewardedAsked_;
+    }
 
 private:
     struct Request {
@@ -101,6 +105,8 @@ private:
     std::optional<Shown> shown_;
     std::deque<Answer> answers_;  // closed cards, answered at the next frame start
     std::int64_t nextId_ = 1;
+    std::size_t interstitialsAsked_ = 0;
+    std::size_t rewardedAsked_ = 0;
     std::vector<AdPoster> posters_;
     AdWords words_;
     std::size_t postersShown_ = 0;

@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryPictures.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -151,7 +152,7 @@ struct Renderer::Impl {
     }
 
     Impl(World& w, std::unique_ptr<Shader> s)
-        : world(w), shader(std::move(s)), textures(assetFoldersOf(w)) {
+        : world(w), shader(std::move(s)), textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
         const Shader& p = *shader;
         u = {p.uniform("uModel"),
              p.uniform("uNormalMatrix"),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/MemoryPictures.h"
 #include "engine/log/Log.h"
 #include "engine/render/PictureFile.h"
 #include "engine/scene/AssetLibrary.h"
@@ -59,12 +60,8 @@ bool readPictureFile(const std::string& path, std::vector<unsigned char>& out, s
 }
 
 // Decodes a picture once its header has shown it is one we draw, of a size we accept. Null
-// with `error` set otherwise; `refused` tells a file we judged from one that is not there.
-SurfacePtr loadPicture(const std::string& path, std::string& error, bool& refused) {
-    refused = false;
-    std::vector<unsigned char> bytes;
-    if (!readPictureFile(path, bytes, error)) return nullptr;
-    refused = true;
+// with `error` set otherwise.
+SurfacePtr decodePicture(const std::vector<unsigned char>& bytes, std::string& error) {
     PictureHeader header;
     if (!readPictureHeader(bytes, header, error)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -84,6 +81,15 @@ SurfacePtr loadPicture(const std::string& path, std::string& error, bool& refuse
         return nullptr;
     }
     return s;
+}
+
+// The same for a file; `refused` tells a file we judged from one that is not there.
+SurfacePtr loadPicture(const std::string& path, std::string& error, bool& refused) {
+    refused = false;
+    std::vector<unsigned char> bytes;
+    if (!readPictureFile(path, bytes, error)) return nullptr;
+    refused = true;
+    return decodePicture(bytes, error);
 }
 
 }  // namespace
@@ -107,7 +113,8 @@ void deleteTexture(Texture& texture) {
     texture = {};
 }
 
-TextureCache::TextureCache(AssetFolders assetFolders) : assetFolders_(std::move(assetFolders)) {
+TextureCache::TextureCache(AssetFolders assetFolders, const MemoryPictures* memory)
+    : assetFolders_(std::move(assetFolders)), memory_(memory) {
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = uploadRgba(white, 1, 1, 0);
 }
@@ -122,9 +129,21 @@ const Texture* TextureCache::get(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second.id != 0 ? &it->second : nullptr;
     Texture t;
-    const std::string full = findAssetPath(assetFolders_, path);
     std::string error;
     bool refused = false;
+    if (MemoryPictures::isMemoryName(path)) {
+        const std::vector<unsigned char>* bytes = memory_ ? memory_->find(path) : nullptr;
+        if (bytes == nullptr) {
+            log::warn("picture '" + path + "' is not held; drawn without it");
+        } else if (SurfacePtr s = decodePicture(*bytes, error)) {
+            t = uploadSurface(s.get());
+        } else {
+            log::warn("picture '" + path + "' " + error + "; drawn without it");
+        }
+        auto [it, inserted] = textures_.emplace(path, t);
+        return it->second.id != 0 ? &it->second : nullptr;
+    }
+    const std::string full = findAssetPath(assetFolders_, path);
     if (full.empty()) {
         log::warn("picture '" + path + "' is not a path inside the asset folder; drawn without it");
     } else if (SurfacePtr s = loadPicture(full, error, refused)) {

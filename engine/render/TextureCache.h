@@ -13,6 +13,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class MemoryPictures;
+
 struct Texture {
     unsigned int id = 0;
     int width = 0;
@@ -26,8 +28,10 @@ void deleteTexture(Texture& texture);
 
 class TextureCache {
 public:
-    explicit TextureCache(AssetFolders assetFolders);
-    explicit TextureCache(std::string assetDir) : TextureCache(AssetFolders{std::move(assetDir)}) {}
+    // Sprites named as MemoryPictures names come from `memory` (none when it is null).
+    explicit TextureCache(AssetFolders assetFolders, const MemoryPictures* memory = nullptr);
+    explicit TextureCache(std::string assetDir, const MemoryPictures* memory = nullptr)
+        : TextureCache(AssetFolders{std::move(assetDir)}, memory) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -42,6 +46,7 @@ public:
 
 private:
     AssetFolders assetFolders_;
+    const MemoryPictures* memory_;
     std::unordered_map<std::string, Texture> textures_;  // id 0 marks a file that failed
     Texture white_;
 };

@@ -230,7 +230,8 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         if (w.size() == 4 && !seconds(line, w[3], c.frames)) return false;
     } else if (verb == "expect") {
         if (w.size() < 3)
-            return fail(line, "usage: expect scene|pref|nopref|active|inactive|text|volume ...");
+            return fail(line,
+                        "usage: expect scene|pref|nopref|active|inactive|text|volume|adverts ...");
         const std::string_view what = w[1];
         c.name = w[2];
         if (what == "scene") {
@@ -245,6 +246,15 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         } else if (what == "inactive") {
             c.kind = Kind::ExpectInactive;
             if (!count(line, w, 3, "expect inactive NAME")) return false;
+        } else if (what == "adverts") {
+            c.kind = Kind::ExpectAdverts;
+            if (!count(line, w, 4, "expect adverts interstitial|rewarded N")) return false;
+            if (c.name != "interstitial" && c.name != "rewarded") {
+                return fail(line, "expected interstitial or rewarded, got '" + c.name + "'");
+            }
+            if (!parseInt(w[3], c.number) || c.number < 0) {
+                return fail(line, "expected a count, got '" + std::string(w[3]) + "'");
+            }
         } else if (what == "volume") {
             c.kind = Kind::ExpectVolume;
             if (!count(line, w, 3, "expect volume V")) return false;

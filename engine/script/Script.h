@@ -20,6 +20,7 @@
 //   expect scene NAME | expect pref KEY VALUE | expect pref KEY > N | expect pref KEY < N
 //   expect nopref KEY | expect active NAME | expect inactive NAME | expect text NAME VALUE
 //   expect volume V             the master volume of the sound output, 0 to 1
+//   expect adverts interstitial|rewarded N   that many adverts of the kind asked for so far
 //                               (a VALUE in double quotes is taken inside them, blanks and all)
 
 #include <optional>
@@ -57,7 +58,8 @@ struct ScriptCommand {
         ExpectActive,
         ExpectInactive,
         ExpectText,
-        ExpectVolume
+        ExpectVolume,
+        ExpectAdverts
     };
     enum class PrefType { Int, Float, String };
 

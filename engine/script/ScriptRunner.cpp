@@ -6,6 +6,7 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -261,6 +262,18 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             // Volumes are set from a few exact values (0, 1); a float's rounding is no change.
             if (std::abs(audio->masterVolume() - c.real) <= 1e-4) return true;
             failure = "the master volume is " + std::to_string(audio->masterVolume());
+            return false;
+        }
+        case Kind::ExpectAdverts: {
+            const auto* ads = dynamic_cast<const HouseAds*>(Ads::find(world_));
+            if (ads == nullptr) {
+                failure = "this run has no house adverts";
+                return false;
+            }
+            const AdKind kind = c.name == "interstitial" ? AdKind::Interstitial : AdKind::Rewarded;
+            const auto asked = static_cast<long long>(ads->requested(kind));
+            if (asked == c.number) return true;
+            failure = std::to_string(asked) + " " + c.name + " adverts were asked for";
             return false;
         }
     }

@@ -44,7 +44,9 @@ TEST(Options, ReadsEveryOption) {
                                       "--add-assets",
                                       "extra",
                                       "--add-assets",
-                                      "more"});
+                                      "more",
+                                      "--config-url",
+                                      "http://localhost:8000/"});
     ASSERT_EQ(p.error, "");
     const app::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -62,6 +64,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o.reduceMotion);
     EXPECT_EQ(o.addedAssets, (std::vector<std::string>{"extra", "more"}));
     EXPECT_EQ(o.windowSize, (std::pair{1280, 576}));
+    EXPECT_EQ(o.configUrl, "http://localhost:8000/");
 
     const auto none = app::parseOptions({});
     EXPECT_EQ(none.error, "");

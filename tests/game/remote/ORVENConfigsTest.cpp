@@ -12,7 +12,10 @@
 #include "engine/app/SystemShell.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/Net.h"
 #include "engine/prefs/MemoryPrefs.h"
+#include "engine/tween/Tweens.h"
 #include "tests/game/rewards/FakeAds.h"
 
 namespace {
@@ -28,6 +31,9 @@ struct PageActions : testing::Test {
         world.services().provide<engine::Ads>(std::make_unique<rewards_test::FakeAds>()));
     engine::SystemShell& shell =
         engine::SystemShell::install(world, engine::ShellBackend::Recording);
+    engine::Net& net = engine::Net::install(world, engine::NetMode::LocalOnly);
+    engine::Input& input = engine::Input::install(world);
+    engine::Tweens& tweens = engine::Tweens::install(world);
     ORVENConfigs& configs = world.createObject("Configs").addComponent<ORVENConfigs>();
 
     // The switches a configuration document would set for the level complete page.
@@ -153,6 +159,93 @@ TEST_F(PageActions, RateAndShareHandTheStoreAddressToTheSystem) {
     configs.ShowMoreGames();  // no promotion component in this run: nothing is opened
     EXPECT_EQ(shell.lastOpened(),
               "https://play.google.com/store/apps/details?id=com.bottlerange.game");
+}
+
+TEST_F(PageActions, TheMenuAdvertShowsOnceARunWhenOnlineAndItsCloseButtonComesLater) {
+    engine::GameObject& popup = world.createObject("menuAdPopup");
+    engine::GameObject& close = world.createObject("menuAd_CloseBtn");
+    popup.setActive(false);
+    close.setActive(false);
+    close.transform().setLocalScale(glm::vec3(0.2f));
+    configs.menuAdPopup = &popup;
+    configs.menuAd_CloseBtn = &close;
+    configs.showMenuAd = 1;
+    configs.menuAdDelay = 0.5f;
+
+    bool online = false;
+    net.setReachabilityProbe([&online] { return online; });
+    configs.RunActions(Page::menu, 0, 0);  // offline: not even scheduled
+    advance(1.0f);
+    EXPECT_FALSE(popup.activeSelf());
+
+    online = true;
+    configs.RunActions(Page::menu, 0, 0);
+    advance(0.4f);
+    EXPECT_FALSE(popup.activeSelf());
+    advance(0.2f);
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_TRUE(ORVENConfigs::isMenuAdShown);
+    EXPECT_FALSE(close.activeSelf());
+    advance(3.5f);
+    EXPECT_TRUE(close.activeSelf());
+    EXPECT_NEAR(close.transform().localScale().x, 1.0f, 1e-3f);
+
+    configs.MenuAdImageLink = "https://example.org/game";
+    configs.MenuAdClicked();
+    EXPECT_EQ(shell.lastOpened(), "https://example.org/game");
+    EXPECT_FALSE(popup.activeSelf());
+    configs.RunActions(Page::menu, 0, 0);  // a second menu page in the run: no advert
+    advance(1.0f);
+    EXPECT_FALSE(popup.activeSelf());
+}
+
+TEST_F(PageActions, TheBackKeyShowsTheExitPopupThatFitsTheConnection) {
+    engine::GameObject& offline = world.createObject("ExitPageObj");
+    engine::GameObject& online = world.createObject("ExitWithInternetObj");
+    for (engine::GameObject* o : {&offline, &online})
+        o->setActive(false);
+    configs.ExitPageObj = &offline;
+    configs.ExitWithInternetObj = &online;
+    for (bool reachable : {false, true}) {
+        net.setReachabilityProbe([reachable] { return reachable; });
+        input.feedKey("Escape", true);
+        world.step(1.0f / 60.0f);
+        input.feedKey("Escape", false);
+        world.step(1.0f / 60.0f);
+        EXPECT_EQ((reachable ? online : offline).activeSelf(), true);
+        EXPECT_EQ((reachable ? offline : online).activeSelf(), false);
+        offline.setActive(false);
+        online.setActive(false);
+    }
+}
+
+TEST_F(PageActions, AfterTheAgreementTheWelcomeBonusOnlyWhileNotTaken) {
+    engine::GameObject& bonus = world.createObject("welcomeBonusPopup");
+    bonus.setActive(false);
+    configs.welcomeBonusPopup = &bonus;
+    configs.ShowWelcomeBonusPopup();
+    EXPECT_TRUE(bonus.activeSelf());
+    bonus.setActive(false);
+    prefs.setString(ORVENConfigs::welcomeBonus, "true");
+    configs.ShowWelcomeBonusPopup();  // taken: the next scene instead
+    EXPECT_FALSE(bonus.activeSelf());
+}
+
+TEST_F(PageActions, PolicyPagesOpenTheirAddressesAndRefuseOthers) {
+    configs.privacyPolicyAddress = "https://bottlerange.example/p/privacy-policy.html";
+    configs.licenceAgreementAddress =
+        "https://bottlerange.example/p/end-user-license-agreement.html";
+    configs.PrivacyPolicy();
+    EXPECT_EQ(shell.lastOpened(), configs.privacyPolicyAddress);
+    configs.TermsOfService();
+    EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);
+    // A document's address may be anything: only web addresses reach the system.
+    for (std::string bad : {std::string("file:///etc/passwd"), std::string("https://a\nb"),
+                            "https://x.org/" + std::string(2000, 'a')}) {
+        configs.MenuAdImageLink = bad;
+        configs.MenuAdClicked();
+        EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);
+    }
 }
 
 }  // namespace
