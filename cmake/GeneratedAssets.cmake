@@ -44,15 +44,16 @@ function(br_generated_assets)
       COMMENT "Rendering ${stem}.svg")
     list(APPEND pngs ${png})
   endforeach()
-  file(GLOB documents CONFIGURE_DEPENDS LIST_DIRECTORIES false ${G_ROOT}/assets/remote/*)
+  file(GLOB_RECURSE documents CONFIGURE_DEPENDS RELATIVE ${G_ROOT}/assets/remote
+       ${G_ROOT}/assets/remote/*)
+  list(FILTER documents EXCLUDE REGEX "^pictures-art/")
   set(copies "")
   foreach(doc ${documents})
-    get_filename_component(name ${doc} NAME)
-    add_custom_command(OUTPUT ${G_OUT}/remote/${name}
-      COMMAND ${CMAKE_COMMAND} -E copy ${doc} ${G_OUT}/remote/${name}
-      DEPENDS ${doc}
-      COMMENT "Serving ${name}")
-    list(APPEND copies ${G_OUT}/remote/${name})
+    add_custom_command(OUTPUT ${G_OUT}/remote/${doc}
+      COMMAND ${CMAKE_COMMAND} -E copy ${G_ROOT}/assets/remote/${doc} ${G_OUT}/remote/${doc}
+      DEPENDS ${G_ROOT}/assets/remote/${doc}
+      COMMENT "Serving ${doc}")
+    list(APPEND copies ${G_OUT}/remote/${doc})
   endforeach()
 
   add_custom_target(${G_TARGET} ALL DEPENDS ${sound_stamp} ${pngs} ${copies})
