@@ -222,6 +222,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (options.windowSize) {
                 config.size = {options.windowSize->first, options.windowSize->second};
             }
+            config.fullscreen = options.fullscreen;
             config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
             window = engine::Window::open(config, why);
         }
