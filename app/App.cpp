@@ -37,6 +37,7 @@
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/PlayerSettings.h"
 #include "game/state/Scenes.h"
 #include "game/state/SoundChoice.h"
 
@@ -302,6 +303,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // notes of the menu music) and the level to play.
     if (script) runner.setUp(*script);
     game::applyStoredSoundChoice(world);
+    game::settings::applyStored(world);
     game::GameEnumsManager::currentLevelNumber = options.level ? *options.level : 1;
 
     LevelWatch demoLevel;

@@ -19,6 +19,8 @@
 #include "game/state/SoundBtn.h"
 #include "game/state/SoundManager.h"
 #include "game/state/SplashIntroScene.h"
+#include "game/ui/CrosshairTint.h"
+#include "game/ui/HandedLayout.h"
 #include "game/ui/TweenHandler.h"
 #include "game/weapon/WeaponComponents.h"
 
@@ -42,6 +44,8 @@ void registerGameComponents() {
     r.add<SplashIntroScene>("SplashIntroScene");
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
+    r.add<CrosshairTint>("CrosshairTint");
+    r.add<HandedLayout>("HandedLayout");
     registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();

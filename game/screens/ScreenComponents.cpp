@@ -8,6 +8,7 @@
 #include "game/screens/LevelFail_Tween.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/MenuManager.h"
+#include "game/screens/SettingsPage.h"
 #include "game/screens/StarsManageLS.h"
 #include "game/screens/UpgradeGun.h"
 #include "game/screens/UpgradeManager.h"
@@ -18,6 +19,8 @@ void registerScreenComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     // Main menu.
     r.add<MenuManager>("MenuManager");
+    // The player's settings, from the menu and the pause page.
+    r.add<SettingsPage>("SettingsPage");
     // Level selection.
     r.add<LevelSelectionController>("LevelSelectionController");
     r.add<StarsManageLS>("StarsManageLS");

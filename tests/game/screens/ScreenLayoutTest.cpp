@@ -6,6 +6,9 @@
 // the window on purpose.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -68,6 +71,26 @@ engine::GameObject* pageOf(const engine::World& world, std::string_view path) {
     return nullptr;
 }
 
+// With BR_LAYOUT_SHOTS=DIR the test leaves each screen it checked as DIR/LABEL-WxH.ppm, to look
+// at what it measured.
+void keepShot(const std::string& label, glm::ivec2 size) {
+    const char* dir = std::getenv("BR_LAYOUT_SHOTS");
+    if (dir == nullptr) return;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x * size.y * 4));
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::ofstream out(std::string(dir) + "/" + label + "-" + std::to_string(size.x) + "x" +
+                          std::to_string(size.y) + ".ppm",
+                      std::ios::binary);
+    out << "P6\n" << size.x << " " << size.y << "\n255\n";
+    // GL rows run bottom up.
+    for (int y = size.y - 1; y >= 0; --y) {
+        for (int x = 0; x < size.x; ++x) {
+            const auto* p = &rgba[static_cast<std::size_t>((y * size.x + x) * 4)];
+            out.write(reinterpret_cast<const char*>(p), 3);
+        }
+    }
+}
+
 std::string pathOf(const engine::GameObject& o) {
     return o.parent() == nullptr ? o.name() : pathOf(*o.parent()) + "/" + o.name();
 }
@@ -106,6 +129,8 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
         game::GameEnumsManager::ShowDoctor(1);
     }
     ASSERT_TRUE(scenes.loadNow(screen.scene));
+    // The pages open once the screen has started, as a player's tap would open them.
+    world.step(kFrame);
     for (const char* path : screen.show) {
         engine::GameObject* page = pageOf(world, path);
         ASSERT_NE(page, nullptr) << path;
@@ -130,6 +155,7 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
             renderer->drawFrame(shape.size);
         }
         ASSERT_EQ(scenes.activeScene(), screen.scene) << "the screen moved on while it settled";
+        keepShot(screen.label, shape.size);
         const glm::vec2 window{shape.size};
         int checked = 0;
         for (engine::Graphic* g : world.findObjectsOfType<engine::Graphic>()) {
@@ -193,6 +219,10 @@ const Screen kScreens[] = {
      .scene = game::scenes::kMenu,
      .show = {"Canvas/SettingPage"},
      .hide = {"Canvas/MenuPage"}},
+    {.label = "menu player settings",
+     .scene = game::scenes::kMenu,
+     .show = {"Canvas/GameSettingsPage"},
+     .hide = {"Canvas/MenuPage"}},
     {.label = "level selection", .scene = game::scenes::kLevelSelection},
     {.label = "gun shop hint", .scene = game::scenes::kGunShop},
     {.label = "gun shop",
@@ -203,6 +233,10 @@ const Screen kScreens[] = {
     {.label = "loading", .scene = game::scenes::kLoading, .frames = 1},
     {.label = "level", .scene = game::scenes::kLevel},
     {.label = "level paused", .scene = game::scenes::kLevel, .show = {"Canvas/Pause_UI"}},
+    {.label = "settings from pause",
+     .scene = game::scenes::kLevel,
+     .show = {"Canvas/Pause_UI", "Canvas/Pause_UI/GameSettingsPage"},
+     .hide = {"Canvas/Pause_UI/PausePanel"}},
     {.label = "second chance", .scene = game::scenes::kLevel, .show = {"Canvas/prelevelfail"}},
     {.label = "doctor warning",
      .scene = game::scenes::kLevel,
