@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/level/GameManager.h"
+#include "game/rewards/Records.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -29,6 +30,7 @@ void resetRunValues() {
     UpgradeManager::carIndex = 0;
     LevelCompleteManager::fromLevelComplete = false;
     LevelFailManager::lfCount = 0;
+    records::lastWinSetNewBest = false;
     CameraControllesAssaults::_targetFieldOfView = CameraControllesAssaults::kNormalFieldOfView;
     CameraControllesAssaults::speed = CameraControllesAssaults::kStartSpeed;
 }

@@ -122,9 +122,15 @@ public:
     // True while the clocks must stand still (a popup, the second-chance offer, the level won or
     // aborted); a clock that starts later asks this.
     bool clocksHeld() const;
+    // Every shot the gun fires, and whether it broke a bottle: the records of the win count
+    // them.
+    void noteShot(bool brokeBottle);
 
 private:
     bool validateLevel();
+    int shotsFired_ = 0;
+    int missedShots_ = 0;
+    bool secondChanceGranted_ = false;
     void refreshClocks();
     void showClock();
     bool timeRanOut() const;
