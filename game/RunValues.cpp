@@ -31,6 +31,7 @@ void resetRunValues() {
     LevelCompleteManager::fromLevelComplete = false;
     LevelFailManager::lfCount = 0;
     records::lastWinSetNewBest = false;
+    records::pendingBottles = 0;
     CameraControllesAssaults::_targetFieldOfView = CameraControllesAssaults::kNormalFieldOfView;
     CameraControllesAssaults::speed = CameraControllesAssaults::kStartSpeed;
 }

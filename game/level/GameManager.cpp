@@ -264,6 +264,10 @@ void GameManager::LoadLevelComplete() {
     scenes::load(world(), scenes::kLevelComplete);
 }
 
+void GameManager::onDestroy() {
+    records::flushCounts();
+}
+
 void GameManager::noteShot(bool brokeBottle) {
     if (!started_ || aborted_) return;
     shotsFired_ = engine::saturatingAdd(shotsFired_, 1);

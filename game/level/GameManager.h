@@ -82,6 +82,8 @@ public:
     // Checks the authored level data; on an error the level never starts (see abortLevel).
     void onCreate() override;
     void onStart() override;
+    // Leaving the level (won, lost, home, retry or the run ending) stores its bottle count.
+    void onDestroy() override;
     void onUpdate() override;
 
     // The fire button (and the Delete key): fires only in play, never behind a popup.

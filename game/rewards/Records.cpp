@@ -152,7 +152,8 @@ int progress(const Achievement& a) {
     if (!kind) return 0;
     switch (*kind) {
         case Kind::Bottles:
-            return prefstore::getInt(kBottlesKey, 0);
+            return engine::saturatingAdd(std::max(0, prefstore::getInt(kBottlesKey, 0)),
+                                         pendingBottles);
         case Kind::CleanWins:
             return prefstore::getInt(kCleanWinsKey, 0);
         case Kind::ThreeStarLevels:
@@ -176,11 +177,20 @@ bool earned(const Achievement& a) {
 }
 
 void bottleBroken(engine::World& world) {
-    bump(kBottlesKey);
+    pendingBottles = engine::saturatingAdd(pendingBottles, 1);
     award(world);
 }
 
+void flushCounts() {
+    if (pendingBottles <= 0) return;
+    prefstore::setInt(
+        kBottlesKey,
+        engine::saturatingAdd(std::max(0, prefstore::getInt(kBottlesKey, 0)), pendingBottles));
+    pendingBottles = 0;
+}
+
 bool levelWon(engine::World& world, const LevelResult& result) {
+    flushCounts();
     const int level = result.level;
     // The seconds the clock showed, as the stars count them.
     const int shown = static_cast<int>(std::ceil(std::max(0.0f, result.secondsLeft)));

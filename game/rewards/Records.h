@@ -9,6 +9,8 @@
 // anyway (stars, guns, coins). An achievement is earned once, stored as "ach_<id>" = "true", and
 // announced with a toast at that moment only.
 //
+// Bottles are counted in memory while a level plays and stored when it ends.
+//
 // Personal bests per level n: "besttime<n>", the most whole seconds the clock showed at a win,
 // and "bestshots<n>", the fewest shots a win took.
 
@@ -48,8 +50,12 @@ const std::vector<Achievement>& achievements(engine::World& world);
 int progress(const Achievement& a);
 bool earned(const Achievement& a);
 
-// A bottle broke: counts it and awards what the count earns.
+// A bottle broke: counts it and awards what the count earns. The count is kept in memory and
+// stored by flushCounts (a store on disk saves each set before it returns, which a frame with a
+// shot should not wait for); an achievement it earns is stored at once.
 void bottleBroken(engine::World& world);
+// Stores the bottles counted since the last flush: when a level ends or is left.
+void flushCounts();
 // A level was won: updates its personal bests and the counts, awards what they earn. Returns
 // whether a best fell (an earlier time or shot count was beaten), which the level complete screen
 // shows.
@@ -63,6 +69,8 @@ int bestShots(int level);
 
 // Set by levelWon for the level complete screen; reset with the run values.
 inline bool lastWinSetNewBest = false;
+// Bottles broken and not yet stored; reset with the run values.
+inline int pendingBottles = 0;
 
 // Forgets the list read, so the next call reads it again (tests with their own asset folders).
 void forgetAuthored();

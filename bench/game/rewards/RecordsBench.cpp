@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/WorldSetup.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/rewards/Records.h"
@@ -43,14 +44,17 @@ void BM_RecordBottleBroken(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordBottleBroken)->Unit(benchmark::kMicrosecond);
 
+// Every iteration a first clean win of its level: both bests and the clean-win count are written.
 void BM_RecordLevelWon(benchmark::State& state) {
     StoreWorld s;
-    int level = 0;
+    engine::Prefs& prefs = s.world.services().get<engine::Prefs>();
     for (auto _ : state) {
-        level = level % 20 + 1;
+        state.PauseTiming();
+        prefs.deleteKey("besttime1");
+        prefs.deleteKey("bestshots1");
+        state.ResumeTiming();
         game::records::levelWon(
-            s.world,
-            {.level = level, .shots = 5, .misses = 1, .secondsLeft = 12.0f, .timeLimit = 30});
+            s.world, {.level = 1, .shots = 5, .misses = 0, .secondsLeft = 12.0f, .timeLimit = 30});
     }
 }
 BENCHMARK(BM_RecordLevelWon)->Unit(benchmark::kMicrosecond);

@@ -125,6 +125,25 @@ TEST(Records, CountsFromTheGamesOwnProgressEarnTheirAchievements) {
     EXPECT_EQ(prefs.getInt("highestwon", 0), 10);
 }
 
+// A shot's frame writes nothing but a newly earned achievement: the count waits for the level's
+// end.
+TEST(Records, BottlesAreCountedInMemoryAndStoredWhenTheLevelEnds) {
+    GameRun run(std::make_unique<engine::MemoryPrefs>());
+    engine::Prefs& prefs = run.prefs();
+    prefs.setInt("bottlesbroken", 97);
+    test_support::TraceEvents writes("pref");
+    records::bottleBroken(run.world);
+    records::bottleBroken(run.world);
+    EXPECT_EQ(prefs.getString("ach_first_bottle", ""), "true");
+    EXPECT_EQ(writes.take().size(), 1u) << "only the achievement";
+    records::bottleBroken(run.world);
+    EXPECT_EQ(prefs.getString("ach_glass_breaker", ""), "true") << "97 stored and 3 counted";
+    records::flushCounts();
+    EXPECT_EQ(prefs.getInt("bottlesbroken", 0), 100);
+    records::flushCounts();
+    EXPECT_EQ(prefs.getInt("bottlesbroken", 0), 100);
+}
+
 TEST(Records, ADamagedListOrStoreNeverBreaksAWin) {
     test_support::TempDir dir;
     dir.write("records/achievements.json", R"({"achievements": [

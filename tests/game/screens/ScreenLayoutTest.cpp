@@ -46,10 +46,11 @@ struct Shape {
     glm::ivec2 size;
 };
 
-// 16:9, the 20:9 phone shape, 4:3, square, and the widest (21:9).
+// 16:9, the 20:9 phone shape, 4:3, square, the widest (21:9), and a window dragged narrower
+// than square (600 x 700), where the menu once lost its side buttons.
 constexpr Shape kShapes[] = {
     {"16:9", {1280, 720}}, {"20:9", {1280, 576}}, {"4:3", {1024, 768}},
-    {"1:1", {720, 720}},   {"21:9", {1260, 540}},
+    {"1:1", {720, 720}},   {"21:9", {1260, 540}}, {"6:7", {600, 700}},
 };
 
 struct Screen {
