@@ -238,7 +238,7 @@ const Screen kScreens[] = {
      .scene = game::scenes::kGunShop,
      .show = {"Canvas/upgradePage/buyBtn", "Canvas/upgradePage/watchVideoBtn",
               "Canvas/upgradePage/prevBtn"},
-     .hide = {"Canvas/HintPanel"}},
+     .hide = {"Canvas/HintPanel", "Canvas/upgradePage/selectBtn"}},
     {.label = "loading", .scene = game::scenes::kLoading, .frames = 1},
     {.label = "level", .scene = game::scenes::kLevel},
     {.label = "level paused", .scene = game::scenes::kLevel, .show = {"Canvas/Pause_UI"}},
