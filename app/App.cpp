@@ -39,6 +39,7 @@
 #include "game/level/GameManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/MotionChoice.h"
+#include "game/state/PlayerSettings.h"
 #include "game/state/Scenes.h"
 #include "game/state/SoundChoice.h"
 
@@ -237,6 +238,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (options.windowSize) {
                 config.size = {options.windowSize->first, options.windowSize->second};
             }
+            config.fullscreen = options.fullscreen;
             config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
             window = engine::Window::open(config, why);
         }
@@ -320,6 +322,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // notes of the menu music) and the level to play.
     if (script) runner.setUp(*script);
     game::applyStoredSoundChoice(world);
+    game::settings::applyStored(world);
     game::GameEnumsManager::currentLevelNumber = options.level ? *options.level : 1;
 
     LevelWatch demoLevel;

@@ -6,7 +6,7 @@ namespace app {
 
 std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
-           "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
+           "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] [--fullscreen] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
            "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--verbose] "
            "[--help] [--version]";
@@ -37,6 +37,7 @@ std::string helpText() {
            "                   directly (--scene GamePlay) or by the demo\n"
            "  --size WxH       open the window W x H pixels (1280x720 by default), to see\n"
            "                   a screen in the shape of another phone (1280x576 is 20:9)\n"
+           "  --fullscreen     fill the screen (the screenshot then has the screen's size)\n"
            "  --frames N       stop after N frames\n"
            "  --assets DIR     read scenes and prefabs from DIR instead of the shipped ones\n"
            "  --add-assets DIR lay DIR over them: its files win and the scenes of its\n"
@@ -78,6 +79,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--reduce-motion") {
             o.reduceMotion = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--autoplay-all") {
@@ -157,6 +160,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         o.headless = true;
+    }
+    if (o.fullscreen && o.windowSize) {
+        result.error = "--fullscreen cannot go with --size (the screen decides the size)";
+        return result;
     }
     if (o.scene && o.demo) {
         // The demo is the level scene played by the bot; it has its own first scene.

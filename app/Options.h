@@ -31,6 +31,7 @@ struct Options {
     std::optional<int> level;               // the level the level scene plays, 1-based
     // The window's size in pixels, width and height (1280 x 720 unless given).
     std::optional<std::pair<int, int>> windowSize;
+    bool fullscreen = false;  // fill the screen instead
 };
 
 struct ParseResult {

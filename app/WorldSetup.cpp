@@ -5,6 +5,7 @@
 
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/app/Toasts.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
@@ -26,6 +27,7 @@ void installServices(engine::World& world, WorldSetup setup) {
     engine::Toasts::install(world);
     engine::SystemShell::install(world, setup.shell);
     engine::Net::install(world, setup.net);
+    world.services().provide(std::make_unique<engine::DisplaySettings>());
 }
 
 }  // namespace app

@@ -23,6 +23,8 @@
 #include "game/state/SoundBtn.h"
 #include "game/state/SoundManager.h"
 #include "game/state/SplashIntroScene.h"
+#include "game/ui/CrosshairTint.h"
+#include "game/ui/HandedLayout.h"
 #include "game/ui/TweenHandler.h"
 #include "game/ui/UiComponents.h"
 #include "game/weapon/WeaponComponents.h"
@@ -51,6 +53,8 @@ void registerGameComponents() {
     r.add<RatePopup>("RatePopup");
     r.add<SharePopup>("SharePopup");
     r.add<UpdateGamePopup>("UpdateGamePopup");
+    r.add<CrosshairTint>("CrosshairTint");
+    r.add<HandedLayout>("HandedLayout");
     registerScreenComponents();
     registerLevelComponents();
     registerPropComponents();

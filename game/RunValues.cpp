@@ -4,6 +4,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/remote/ORVENConfigs.h"
+#include "game/rewards/Records.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -31,6 +32,8 @@ void resetRunValues() {
     UpgradeManager::carIndex = 0;
     LevelCompleteManager::fromLevelComplete = false;
     LevelFailManager::lfCount = 0;
+    records::lastWinSetNewBest = false;
+    records::pendingBottles = 0;
     CameraControllesAssaults::_targetFieldOfView = CameraControllesAssaults::kNormalFieldOfView;
     CameraControllesAssaults::speed = CameraControllesAssaults::kStartSpeed;
     MotionChoice::setForRun(false);

@@ -27,10 +27,6 @@ Audio::VoiceId nextVoiceId() {
 float safePitch(float pitch) {
     return std::max(pitch, 0.01f);
 }
-float gainOf(const Audio::VoiceSettings& s) {
-    return std::max(0.0f, s.volume * s.volumeScale);
-}
-
 }  // namespace
 
 Audio& Audio::install(World& world, AudioBackend backend) {
@@ -80,6 +76,27 @@ Audio::~Audio() {
 void Audio::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (out_) out_->setListenerGain(masterVolume_);
+}
+
+float Audio::gainOf(const VoiceSettings& s) const {
+    return std::max(0.0f, s.volume * s.volumeScale) * channelVolume(s.channel);
+}
+
+float Audio::channelVolume(AudioChannel channel) const {
+    return channelVolumes_.at(static_cast<std::size_t>(channel));
+}
+
+void Audio::setChannelVolume(AudioChannel channel, float volume) {
+    channelVolumes_.at(static_cast<std::size_t>(channel)) = std::clamp(volume, 0.0f, 1.0f);
+    if (!out_) return;
+    for (const Voice& v : voices_) {
+        if (v.settings.channel == channel) out_->setGain(v.source, gainOf(v.settings));
+    }
+}
+
+float Audio::gain(VoiceId voice) const {
+    const Voice* v = findVoice(voice);
+    return v != nullptr ? gainOf(v->settings) : 0.0f;
 }
 
 Audio::VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings) {

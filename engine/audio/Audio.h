@@ -8,11 +8,15 @@
 // behaves as one with speakers. Every start and end of a voice emits a "sound" trace event
 // with `action` ("started" or "stopped"), `clip` and `object`.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -26,6 +30,18 @@ enum class AudioBackend {
     Silent,    // nothing is mixed; voices still keep time
 };
 
+// What a sound is, for the player's separate music and effects volumes.
+enum class AudioChannel { Effects, Music };
+
+template <>
+struct EnumTraits<AudioChannel> {
+    static constexpr std::string_view name = "AudioChannel";
+    static constexpr std::array<EnumEntry, 2> entries{{
+        {"Effects", 0},
+        {"Music", 1},
+    }};
+};
+
 class Audio {
 public:
     using VoiceId = std::uint64_t;  // 0 is no voice
@@ -36,6 +52,7 @@ public:
         float volumeScale = 1.0f;  // this voice's own factor on top (one-shots)
         float pitch = 1.0f;        // kept above 0
         bool loop = false;
+        AudioChannel channel = AudioChannel::Effects;
         OwnerId owner = 0;
         std::string clipLabel;   // for the trace
         std::string objectName;  // for the trace
@@ -58,6 +75,13 @@ public:
     // Scales all output, 0 to 1.
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
+    // Scales every voice of one channel, 0 to 1, under the master volume; voices that play
+    // follow at once.
+    float channelVolume(AudioChannel channel) const;
+    void setChannelVolume(AudioChannel channel, float volume);
+    // The gain a voice plays at: its volume and scale times its channel's volume (before the
+    // master volume); 0 for a voice that is gone.
+    float gain(VoiceId voice) const;
 
     // Starts `clip` from its beginning. Asserts the clip is not null.
     VoiceId play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings);
@@ -109,7 +133,10 @@ private:
     int hook_ = 0;
     AudioBackend backend_;
     std::unique_ptr<AlOutput> out_;
+    float gainOf(const VoiceSettings& s) const;
+
     float masterVolume_ = 1.0f;
+    std::array<float, 2> channelVolumes_{1.0f, 1.0f};  // by AudioChannel
     bool suspended_ = false;
     std::vector<Voice> voices_;
 };

@@ -15,6 +15,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("pitch", &AudioSource::pitch_);
     t.field("mute", &AudioSource::mute_);
     t.field("playOnAwake", &AudioSource::playOnAwake_);
+    t.field("channel", &AudioSource::channel_);
     t.method("play", &AudioSource::play);
     t.method("stop", &AudioSource::stop);
     t.method("pause", &AudioSource::pause);
@@ -35,6 +36,7 @@ Audio::VoiceSettings AudioSource::settings(const std::shared_ptr<const AudioClip
     Audio::VoiceSettings s;
     s.volume = effectiveVolume();
     s.pitch = pitch_;
+    s.channel = channel_;
     s.owner = owner();
     s.clipLabel = path.empty() ? clip->name() : path;
     s.objectName = gameObject().name();

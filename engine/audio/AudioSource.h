@@ -52,6 +52,9 @@ public:
     void setMute(bool mute);
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Music or effects: which of the player's two volumes it follows (from the next play()).
+    AudioChannel channel() const { return channel_; }
+    void setChannel(AudioChannel channel) { channel_ = channel; }
 
 private:
     Audio* audio() const;
@@ -66,6 +69,7 @@ private:
     float pitch_ = 1.0f;
     bool mute_ = false;
     bool playOnAwake_ = true;
+    AudioChannel channel_ = AudioChannel::Effects;
 
     Audio::VoiceId voice_ = 0;
     bool paused_ = false;

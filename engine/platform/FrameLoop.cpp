@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Cover.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -111,7 +112,30 @@ bool FrameLoop::frame() {
 
     if (beforePresent_) beforePresent_();
     window_.present();
+    holdFrameCap();
     return true;
+}
+
+void FrameLoop::holdFrameCap() {
+    const auto* display = world_.services().find<DisplaySettings>();
+    const int cap = display ? display->frameCap : 0;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // A fixed clock (a capture) runs as fast as it can; so does a run without a cap.
+    if (cap > 0 && fixedFrameTime_ <= 0.0f && capStart_ != 0) {
+        const std::uint64_t period = frequency / static_cast<std::uint64_t>(cap);
+        const std::uint64_t due = capStart_ + period;
+        if (now < due) {
+            const std::uint64_t ms = (due - now) * 1000u / frequency;
+            if (ms > 0) SDL_Delay(static_cast<std::uint32_t>(ms));
+            // The last part of a millisecond is waited out, not slept, so 60 stays 60.
+            while (SDL_GetPerformanceCounter() < due) {
+            }
+            capStart_ = due;
+            return;
+        }
+    }
+    capStart_ = SDL_GetPerformanceCounter();
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 //   3. render:  the draw function (cameras, then UI) into the window's drawable, then
 //               World::render() for the render hooks
 //   4. present: the back buffer is swapped onto the screen (an optional capture reads it first)
+//   5. cap:     with a frame cap (engine/core/DisplaySettings.h), the loop waits out the rest of
+//               the frame's share of a second
 //
 // While a cover shows (an advert: engine/core/Cover.h), the world is suspended, as a phone
 // suspends an app behind an advert: it is not stepped (game time, timed calls, routines and
@@ -64,6 +66,8 @@ private:
     bool toCover(const SDL_Event& event, Cover& cover);
     void setCovered(bool covered);
     float frameTime();
+    // Waits out the rest of the frame when the player capped the frame rate (DisplaySettings).
+    void holdFrameCap();
 
     World& world_;
     Window& window_;
@@ -74,6 +78,7 @@ private:
     SdlInput translator_;
     float fixedFrameTime_ = 0.0f;
     std::uint64_t lastCounter_ = 0;
+    std::uint64_t capStart_ = 0;  // when the frame the cap measures began, in counter ticks
     bool quit_ = false;
     bool covered_ = false;  // a cover was up at the start of this frame
 };

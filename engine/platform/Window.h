@@ -18,6 +18,7 @@ public:
         std::string title;
         glm::ivec2 size{1280, 720};  // landscape 16:9; the player may resize it
         bool vsync = true;
+        bool fullscreen = false;  // fills the screen at the desktop's own resolution
     };
 
     // True when the environment names a display server a window could appear on.

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MemoryPictures.h"
 #include "engine/core/Transform.h"
@@ -111,6 +112,51 @@ AssetFolders assetFoldersOf(World& world) {
 
 }  // namespace
 
+namespace {
+
+// Where the 3D view is drawn when the player lowered the render scale: a colour and depth target
+// of the smaller size, stretched over the window afterwards.
+struct ScaledTarget {
+    GLuint fbo = 0;
+    GLuint buffers[2] = {0, 0};  // colour, depth
+    glm::ivec2 size{0};
+
+    ScaledTarget() = default;
+    ScaledTarget(const ScaledTarget&) = delete;
+    ScaledTarget& operator=(const ScaledTarget&) = delete;
+    ~ScaledTarget() { release(); }
+
+    void release() {
+        if (fbo == 0) return;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(2, buffers);
+        fbo = 0;
+        size = glm::ivec2(0);
+    }
+    // Binds the target, made or remade at `wanted`. False when the driver cannot have it.
+    bool bind(glm::ivec2 wanted) {
+        if (fbo != 0 && size == wanted) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            return true;
+        }
+        release();
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(2, buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.x, wanted.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  buffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, wanted.x, wanted.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        size = wanted;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
+}  // namespace
+
 struct Renderer::Impl {
     World& world;
     std::unique_ptr<Shader> shader;
@@ -134,6 +180,8 @@ struct Renderer::Impl {
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> renderers;
     std::string keyBuffer;
+    ScaledTarget scaled;
+    bool scaledRefused = false;  // the driver could not make one: draw at full size
 
     void gather(GameObject& o) {
         if (!o.activeInHierarchy()) return;
@@ -286,7 +334,24 @@ struct Renderer::Impl {
 
     void drawFrame(glm::ivec2 size) {
         if (size.x <= 0 || size.y <= 0) return;
-        glViewport(0, 0, size.x, size.y);
+        // The player's render scale: the 3D view at fewer pixels, the interface at all of them.
+        const auto* display = world.services().find<DisplaySettings>();
+        const float scale = display ? std::clamp(display->renderScale, 0.25f, 1.0f) : 1.0f;
+        GLint window = 0;  // the framebuffer the frame goes to (0 for the window's own)
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+        glm::ivec2 view = size;
+        if (scale < 1.0f && !scaledRefused) {
+            const glm::ivec2 wanted = glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
+            if (scaled.bind(wanted)) {
+                view = wanted;
+            } else {
+                log::warn("render scale: no offscreen target; drawing at full size");
+                scaledRefused = true;
+                scaled.release();
+                glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+            }
+        }
+        glViewport(0, 0, view.x, view.y);
         // Meshes wind counter-clockwise seen from outside in our left-handed frame; the view
         // matrix mirrors z, which turns that into clockwise on screen.
         glFrontFace(GL_CW);
@@ -306,8 +371,16 @@ struct Renderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const Camera* c : cameras)
-            drawCamera(*c, size);
+            drawCamera(*c, view);
 
+        if (view != size) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
+            glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+            glViewport(0, 0, size.x, size.y);
+        }
         ui->draw(uiOverlay.build(world, size), size);
 
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {

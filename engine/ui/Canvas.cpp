@@ -7,6 +7,7 @@ namespace engine {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("screenMatchMode", &Canvas::screenMatchMode);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("sortOrder", &Canvas::sortOrder);
 }
@@ -15,6 +16,9 @@ float Canvas::scaleFactor(glm::vec2 screenSize) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
         screenSize.y <= 0.0f) {
         return 1.0f;
+    }
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
     }
     // Blend in log space so a screen twice as wide and half as high keeps the same scale.
     const float w = std::log2(screenSize.x / referenceResolution.x);

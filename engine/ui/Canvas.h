@@ -1,6 +1,11 @@
 #pragma once
 // The root of a UI: everything below it is laid out in reference units (1920x1080 by default)
-// and scaled to the screen, blending between matching its width and its height.
+// and scaled to the screen. Either the scale blends between matching the screen's width and its
+// height, or the canvas expands: the whole reference rectangle fits on every screen shape and
+// the canvas grows past it in the direction the screen is longer, so elements anchored to an
+// edge or corner move out with it and the centred ones keep their size.
+
+#include <array>
 
 #include <glm/vec2.hpp>
 
@@ -9,10 +14,22 @@
 
 namespace engine {
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
+template <>
+struct EnumTraits<ScreenMatchMode> {
+    static constexpr std::string_view name = "ScreenMatchMode";
+    static constexpr std::array<EnumEntry, 2> entries{{
+        {"MatchWidthOrHeight", 0},
+        {"Expand", 1},
+    }};
+};
+
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
-    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height (MatchWidthOrHeight)
     int sortOrder = 0;                // higher canvases draw and take touches above lower ones
 
     static void describe(TypeBuilder<Canvas>& t);

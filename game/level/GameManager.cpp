@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -18,6 +19,7 @@
 #include "game/level/PopIn.h"
 #include "game/level/TimerScript.h"
 #include "game/remote/ORVENConfigs.h"
+#include "game/rewards/Records.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
@@ -251,7 +253,25 @@ void GameManager::Check_Targets() {
 
 void GameManager::LoadLevelComplete() {
     if (aborted_) return;
+    // Here rather than at the quota, so the shot that reached it is counted.
+    records::levelWon(world(),
+                      {.level = Level_Present,
+                       .shots = shotsFired_,
+                       .misses = missedShots_,
+                       .secondsLeft = timeLeftAtEnd,
+                       .timeLimit = Time_values[static_cast<std::size_t>(Level_Present - 1)],
+                       .secondChance = secondChanceGranted_});
     scenes::load(world(), scenes::kLevelComplete);
+}
+
+void GameManager::onDestroy() {
+    records::flushCounts();
+}
+
+void GameManager::noteShot(bool brokeBottle) {
+    if (!started_ || aborted_) return;
+    shotsFired_ = engine::saturatingAdd(shotsFired_, 1);
+    if (!brokeBottle) missedShots_ = engine::saturatingAdd(missedShots_, 1);
 }
 
 void GameManager::EnableVirusMissSound() {
@@ -312,6 +332,7 @@ void GameManager::openSecondChance(bool byTime) {
 void GameManager::PreLfSuccessEvent() {
     if (aborted_) return;
     isPrelf = false;
+    secondChanceGranted_ = true;
     if (engine::Image* bar = progressbar.get()) bar->fillAmount = 1.0f;
     // The video buys a playable level: the clock and the magazine may both have run out
     // within the weapon selector's second, and restoring only the one that ended the level

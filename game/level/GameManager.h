@@ -82,6 +82,8 @@ public:
     // Checks the authored level data; on an error the level never starts (see abortLevel).
     void onCreate() override;
     void onStart() override;
+    // Leaving the level (won, lost, home, retry or the run ending) stores its bottle count.
+    void onDestroy() override;
     void onUpdate() override;
 
     // The fire button (and the Delete key): fires only in play, never behind a popup.
@@ -122,9 +124,15 @@ public:
     // True while the clocks must stand still (a popup, the second-chance offer, the level won or
     // aborted); a clock that starts later asks this.
     bool clocksHeld() const;
+    // Every shot the gun fires, and whether it broke a bottle: the records of the win count
+    // them.
+    void noteShot(bool brokeBottle);
 
 private:
     bool validateLevel();
+    int shotsFired_ = 0;
+    int missedShots_ = 0;
+    bool secondChanceGranted_ = false;
     void refreshClocks();
     void showClock();
     bool timeRanOut() const;

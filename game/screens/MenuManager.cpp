@@ -9,6 +9,7 @@
 #include "engine/ui/TextInput.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/rewards/Records.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
@@ -28,6 +29,8 @@ void MenuManager::describe(engine::TypeBuilder<MenuManager>& t) {
     t.field("doctorsPage", &MenuManager::doctorsPage);
     t.field("playerNameTxt", &MenuManager::playerNameTxt);
     t.field("totalCoinsTxt", &MenuManager::totalCoinsTxt);
+    t.field("AchievementsPage", &MenuManager::AchievementsPage);
+    t.field("LeaderboardPage", &MenuManager::LeaderboardPage);
     t.field("namePlaceholder", &MenuManager::namePlaceholder);
     t.method("OnButtonClicK", &MenuManager::OnButtonClicK);
     t.method("NameTyped", &MenuManager::NameTyped);
@@ -47,6 +50,8 @@ void MenuManager::onCreate() {
 }
 
 void MenuManager::onStart() {
+    // What was bought or collected since (guns, coins) may have earned an achievement.
+    records::checkProgress(world());
     if (engine::Text* label = totalCoinsTxt.get()) {
         label->text = std::to_string(GameEnumsManager::TotalCoins());
     }
@@ -67,9 +72,16 @@ void MenuManager::OnButtonClicK(const std::string& btnName) {
     } else if (btnName == "RateUsBtn") {
         ORVENConfigs::ifLive(&ORVENConfigs::RateOurGame);
     } else if (btnName == "AchievementBtn") {
-        ORVENConfigs::ifLive(&ORVENConfigs::ShowAchievement);
+        // The game keeps its own records: the list opens here, not on a games service.
+        engine::setActive(MenuPage, false);
+        engine::setActive(AchievementsPage, true);
     } else if (btnName == "LeaderboardBtn") {
-        ORVENConfigs::ifLive(&ORVENConfigs::ShowLeaderboard);
+        engine::setActive(MenuPage, false);
+        engine::setActive(LeaderboardPage, true);
+    } else if (btnName == "Achievements_BackBtn" || btnName == "Leaderboard_BackBtn") {
+        engine::setActive(AchievementsPage, false);
+        engine::setActive(LeaderboardPage, false);
+        engine::setActive(MenuPage, true);
     } else if (btnName == "MoreGamesBtn" || btnName == "Settings_MoreGamesBtn") {
         ORVENConfigs::ifLive(&ORVENConfigs::ShowMoreGames);
     } else if (btnName == "Settings_LanguageBtn") {

@@ -28,6 +28,9 @@ public:
     engine::Handle<engine::GameObject> doctorsPage;
     engine::Handle<engine::Text> playerNameTxt;
     engine::Handle<engine::Text> totalCoinsTxt;
+    // The record pages the Achievements and Leaderboard buttons open in place of the menu page.
+    engine::Handle<engine::GameObject> AchievementsPage;
+    engine::Handle<engine::GameObject> LeaderboardPage;
 
     static void describe(engine::TypeBuilder<MenuManager>& t);
 

@@ -8,6 +8,9 @@
 #include "game/screens/LevelFail_Tween.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/MenuManager.h"
+#include "game/screens/NewBestBadge.h"
+#include "game/screens/RecordPages.h"
+#include "game/screens/SettingsPage.h"
 #include "game/screens/StarsManageLS.h"
 #include "game/screens/UpgradeGun.h"
 #include "game/screens/UpgradeManager.h"
@@ -18,6 +21,10 @@ void registerScreenComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     // Main menu.
     r.add<MenuManager>("MenuManager");
+    r.add<AchievementsPage>("AchievementsPage");
+    r.add<LeaderboardPage>("LeaderboardPage");
+    // The player's settings, from the menu and the pause page.
+    r.add<SettingsPage>("SettingsPage");
     // Level selection.
     r.add<LevelSelectionController>("LevelSelectionController");
     r.add<StarsManageLS>("StarsManageLS");
@@ -27,6 +34,7 @@ void registerScreenComponents() {
     // Level complete.
     r.add<LevelCompleteManager>("LevelCompleteManager");
     r.add<LevelComplete_Tween>("LevelComplete_Tween");
+    r.add<NewBestBadge>("NewBestBadge");
     r.add<EffectStars>("EffectStars");
     // Level fail.
     r.add<LevelFailManager>("LevelFailManager");

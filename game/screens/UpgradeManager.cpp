@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
+#include "game/rewards/Records.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/DigitString.h"
 #include "game/state/GameEnumsManager.h"
@@ -166,6 +167,7 @@ void UpgradeManager::BuyBtnClick(int) {
     if (engine::Text* label = totalCoinsText.get()) label->text = std::to_string(coins - price);
     GameEnumsManager::LatestGunUnlocked(carIndex);
     engine::log::info("BuyBtnClick:: gun " + std::to_string(carIndex));
+    records::checkProgress(world());
     CarUnlockCheck(0);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameManager.h"
+#include "game/state/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -86,15 +87,19 @@ void CameraControllesAssaults::onUpdate() {
         const auto& touches = input->touches();
         const float k = _targetFieldOfView / kPixelsPerDegree;
         const float fingers = static_cast<float>(touches.size()) * 0.5f;
+        // The player's sensitivity scales the drag (not the clamps); inverted aim turns the
+        // pitch the other way.
+        const float sensitivity = touches.empty() ? 1.0f : settings::aimSensitivity();
+        const float pitchSign = !touches.empty() && settings::invertAim() ? -1.0f : 1.0f;
         for (const engine::Touch& touch : touches) {
             const bool down = touch.phase == engine::TouchPhase::Began ||
                               touch.phase == engine::TouchPhase::Moved ||
                               touch.phase == engine::TouchPhase::Stationary;
             if (down && onJoystick(touch.position)) Ignorevalue = touch.fingerId;
             if (touch.fingerId != Ignorevalue) {
-                rotationX += touch.deltaPosition.x * k * fingers;
+                rotationX += touch.deltaPosition.x * k * fingers * sensitivity;
                 // Touches come y-down; the pitch grows as the finger moves up the screen.
-                rotationY -= touch.deltaPosition.y * k * fingers;
+                rotationY -= touch.deltaPosition.y * k * fingers * sensitivity * pitchSign;
             } else if (!down) {
                 Ignorevalue = -1;
             }

@@ -260,7 +260,12 @@ void genericShooter::fire() {
             cam->rotationY += recoil * world().time().deltaTime * 20.0f;
         }
         startRoutine(flashthemuzzle());
+        // Shots after the quota was reached are not the win's.
+        GameManager* level = GameManager::Instance.get();
+        const bool counted = level != nullptr && !level->targetreached;
+        const int broken = level != nullptr ? level->ShotBottlesCount : 0;
         if (raycastfire* f = weaponfirer.get()) f->fire();
+        if (counted) level->noteShot(level->ShotBottlesCount > broken);
         if (engine::AudioSource* source = fireAudioSource.get();
             source != nullptr && fireSound && source->isActiveAndEnabled()) {
             source->setClip(fireSound);

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/GameManager.h"
+#include "game/rewards/Records.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/weapon/VirusManager.h"
 
@@ -94,6 +95,7 @@ bool raycastfire::castOne() {
         level->ShotBottlesCount += 1;
         level->Check_Targets();
     }
+    records::bottleBroken(world());
     return true;
 }
 

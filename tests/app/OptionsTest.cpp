@@ -72,6 +72,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames);
     EXPECT_FALSE(none.options.demo || none.options.screenshot);
     EXPECT_FALSE(none.options.scene || none.options.level);
+    EXPECT_FALSE(none.options.fullscreen);
+    EXPECT_TRUE(app::parseOptions({"--fullscreen"}).options.fullscreen);
 }
 
 TEST(Options, DemoAndScreenshot) {
@@ -138,6 +140,8 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
          "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '10x10'"},
         {{"--size", "1280x576x2"},
          "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280x576x2'"},
+        {{"--fullscreen", "--size", "1280x576"},
+         "--fullscreen cannot go with --size (the screen decides the size)"},
         {{"--level", "0"}, "--level needs a level number from 1, not '0'"},
         {{"--level", "two"}, "--level needs a level number from 1, not 'two'"},
         {{"--level", "99999999999"}, "--level needs a level number from 1, not '99999999999'"},

@@ -2,9 +2,13 @@
 // under the test scene's UI: the virus shows through its glass and the gun's own camera draws it
 // over the scene.
 
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -56,6 +60,43 @@ TEST(GlShippedScene, TestStageShowsTheVirusInItsBottleAndTheGunOnTopUnderTheUi) 
     weapon->setEnabled(false);
     renderer->drawFrame(kSize);
     EXPECT_NE(gl.pixel(static_cast<int>(g.x), static_cast<int>(g.y)), withGun);
+}
+
+// At a lower render scale the 3D view is drawn smaller and stretched over the whole frame: the
+// virus still shows where it would at full scale, and the far corner is drawn too.
+TEST(GlShippedScene, ALowerRenderScaleStillFillsTheFrame) {
+    BR_REQUIRE_DISPLAY_OR_SKIP();
+    app::registerAllComponents();
+    render_test::GlContext gl(kSize.x, kSize.y);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    engine::World world;
+    auto& display = world.services().provide(std::make_unique<engine::DisplaySettings>());
+    auto& scenes = engine::SceneManager::install(world, test_support::testAssets());
+    ASSERT_TRUE(scenes.loadBuildList());
+    ASSERT_TRUE(scenes.loadNow("TestScene"));
+    world.find("Canvas/Background")->setActive(false);
+    std::string error;
+    auto renderer = engine::Renderer::create(world, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    // What the frame held before is magenta, so a part the stretched view misses shows.
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    engine::log::Capture capture;
+    display.renderScale = 0.5f;
+    renderer->drawFrame(kSize);
+    EXPECT_FALSE(capture.contains("", engine::log::Level::Warning)) << capture.text();
+    engine::Camera* main = engine::Camera::main(world);
+    ASSERT_NE(main, nullptr);
+    const glm::vec3 v = main->worldToScreenPoint(
+        world.find("TestStage/Bottle/Virus")->transform().position(), glm::vec2(kSize));
+    const auto green = gl.pixel(static_cast<int>(v.x), static_cast<int>(v.y));
+    EXPECT_GT(green[1], green[0]);
+    EXPECT_GT(green[1], green[2]);
+    for (const glm::ivec2 at : {glm::ivec2(1, 1), kSize - 2}) {
+        const auto p = gl.pixel(at.x, at.y);
+        EXPECT_FALSE(p[0] > 200 && p[1] < 60 && p[2] > 200) << at.x << "," << at.y << " not drawn";
+    }
 }
 
 }  // namespace

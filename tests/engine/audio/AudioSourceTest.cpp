@@ -230,6 +230,41 @@ TEST_F(LoopbackTest, MasterVolumeZeroSilencesTheMix) {
     EXPECT_NEAR(peak(audio.lastMix()), loud * 0.25f, loud * 0.05f);
 }
 
+// The player's music and effects volumes: each channel scales only its own sources, at once for
+// what plays and for what starts later, and the master volume still mutes both.
+TEST_F(LoopbackTest, ChannelVolumesScaleOnlyTheirOwnSources) {
+    AudioSource& music = source("Music", toneClip(2.0));
+    music.setChannel(engine::AudioChannel::Music);
+    music.setLoop(true);
+    AudioSource& shot = source("Shot", toneClip(2.0));
+    music.play();
+    frames(2);
+    const float loud = peak(audio.lastMix());
+    ASSERT_GT(loud, 0.1f);
+
+    audio.setChannelVolume(engine::AudioChannel::Music, 0.25f);
+    frames(2);
+    EXPECT_NEAR(peak(audio.lastMix()), loud * 0.25f, loud * 0.05f) << "a playing voice follows";
+    audio.setChannelVolume(engine::AudioChannel::Music, 0.0f);
+    frames(2);
+    EXPECT_EQ(peak(audio.lastMix()), 0.0f);
+
+    shot.play();
+    frames(2);
+    EXPECT_NEAR(peak(audio.lastMix()), loud, loud * 0.05f) << "effects keep their volume";
+    audio.setChannelVolume(engine::AudioChannel::Effects, 0.5f);
+    shot.play();
+    frames(2);
+    EXPECT_NEAR(peak(audio.lastMix()), loud * 0.5f, loud * 0.05f) << "a new voice starts scaled";
+
+    audio.setChannelVolume(engine::AudioChannel::Music, 1.0f);
+    audio.setChannelVolume(engine::AudioChannel::Effects, 1.0f);
+    audio.setMasterVolume(0.0f);
+    frames(2);
+    EXPECT_EQ(peak(audio.lastMix()), 0.0f) << "the sound toggle mutes both";
+    EXPECT_EQ(audio.channelVolume(engine::AudioChannel::Music), 1.0f);
+}
+
 TEST_F(LoopbackTest, MixFallsSilentWhenTheClipEnds) {
     AudioSource& s = source("Shot", toneClip(0.1));
     s.play();

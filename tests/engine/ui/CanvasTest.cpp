@@ -40,6 +40,30 @@ TEST(Canvas, ScaleFactorBlendsWidthAndHeightMatches) {
     }
 }
 
+TEST(Canvas, ExpandingCanvasHoldsTheWholeReferenceOnEveryShape) {
+    const struct {
+        glm::vec2 screen;
+        glm::vec2 rect;  // the canvas in reference units
+    } cases[] = {
+        {{1920, 1080}, {1920, 1080}},
+        {{1280, 720}, {1920, 1080}},
+        // 20:9 and 21:9 grow sideways, 4:3 and 1:1 upwards; the reference box always fits.
+        {{1280, 576}, {2400, 1080}},
+        {{2520, 1080}, {2520, 1080}},
+        {{1024, 768}, {1920, 1440}},
+        {{720, 720}, {1920, 1920}},
+        {{600, 700}, {1920, 2240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        engine::Canvas canvas;
+        canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
+        const engine::UiRect r = canvas.rect(c.screen);
+        EXPECT_NEAR(r.size.x, c.rect.x, 0.5f);
+        EXPECT_NEAR(r.size.y, c.rect.y, 0.5f);
+    }
+}
+
 TEST(Canvas, RectIsTheScreenInReferenceUnits) {
     engine::Canvas canvas;
     const engine::UiRect r = canvas.rect({960, 540});

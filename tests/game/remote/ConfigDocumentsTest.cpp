@@ -63,10 +63,11 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
 }
 
 struct ConfigDocuments : testing::Test {
-    net_test::LoopbackServer server;
     std::mutex mutex;
     std::map<std::string, std::string> bodies;  // path -> body; others are 404
     std::vector<std::string> requested;
+    // After what its handler touches, so it stops (it is destroyed) before they are.
+    net_test::LoopbackServer server;
     test_support::TempDir data;
 
     engine::World world;

@@ -210,8 +210,6 @@ TEST_F(MainMenu, ButtonsReachTheSharedServices) {
         {"MoreGamesBtn", false, "https://games.example/maker", ""},
         {"Settings_MoreGamesBtn", true, "https://games.example/maker", ""},
         {"Settings_ShareBtn", true, "", "https://store.example/details?id=range.bottle"},
-        {"AchievementBtn", false, "", ""},
-        {"LeaderboardBtn", false, "", ""},
         {"Ruvel_Logo", false, "", ""},
     };
     addMoreGames();
@@ -238,6 +236,42 @@ TEST_F(MainMenu, ButtonsReachTheSharedServices) {
         EXPECT_EQ(pages(), pagesBefore);
         EXPECT_EQ(scenes->activeScene(), "MenuScene_New");
     }
+}
+
+// The game keeps its own records: each button opens its page in place of the menu page, and
+// its Back brings the menu page back.
+TEST_F(MainMenu, AchievementsAndLeaderboardOpenTheirPages) {
+    prefs->setInt("doctor", 1);
+    prefs->setInt("besttime3", 83);
+    prefs->setInt("bestshots3", 4);
+    prefs->setString("ach_first_bottle", "true");
+    prefs->setInt("bottlesbroken", 42);
+    open();
+    for (const char* page : {"Achievement", "Leaderboard"}) {
+        SCOPED_TRACE(page);
+        const std::string name =
+            std::string(page) == "Achievement" ? "AchievementsPage" : "LeaderboardPage";
+        tap(std::string(page) + "Btn");
+        EXPECT_EQ(pages(), "----");
+        EXPECT_TRUE(find(name)->activeInHierarchy());
+        tap(name.substr(0, name.size() - 4) + "_BackBtn");
+        EXPECT_EQ(pages(), "M---");
+        EXPECT_FALSE(find(name)->activeInHierarchy());
+    }
+    tap("AchievementBtn");
+    const auto text = [&](const std::string& path) {
+        return find("AchievementsPage")->findChild(path)->getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Achievement1/Title"), "First bottle");
+    EXPECT_EQ(text("Achievement1/Detail"), "Break your first bottle.  Earned");
+    EXPECT_EQ(text("Achievement2/Detail"), "Break 100 bottles.  42/100");
+    tap("Achievements_BackBtn");
+    tap("LeaderboardBtn");
+    const engine::GameObject* row = find("LeaderboardPage")->findChild("Best3");
+    EXPECT_EQ(row->findChild("Time")->getComponent<engine::Text>()->text, "1:23 left");
+    EXPECT_EQ(row->findChild("Shots")->getComponent<engine::Text>()->text, "4 shots");
+    EXPECT_EQ(find("LeaderboardPage")->findChild("Best4/Time")->getComponent<engine::Text>()->text,
+              "-");
 }
 
 TEST_F(MainMenu, LanguageOpensTheLanguagePopup) {
@@ -300,6 +334,8 @@ TEST_F(MainMenu, EveryMenuButtonPassesItsOwnName) {
                                          "RateUsBtn",
                                          "AchievementBtn",
                                          "LeaderboardBtn",
+                                         "Achievements_BackBtn",
+                                         "Leaderboard_BackBtn",
                                          "MoreGamesBtn",
                                          "Settings_LanguageBtn",
                                          "Settings_ShareBtn",
