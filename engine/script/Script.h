@@ -7,6 +7,8 @@
 //                               and those are written before SCENE loads
 //   wait SECONDS | frames N     advance the clock (1/60 s frames)
 //   tap NAME                    press and release on the centre of the topmost visible element
+//                               (waiting up to 2.5 s for one to come into view, as a player
+//                               waits for a page that builds itself up)
 //   touch FINGER down|move|up X Y     screen pixels, origin top left
 //   drag X1 Y1 X2 Y2 SECONDS
 //   key NAME                    down this frame, up the next

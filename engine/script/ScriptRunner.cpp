@@ -57,6 +57,9 @@ std::vector<GameObject*> objectsNamed(const World& world, const std::string& nam
     return out;
 }
 
+// How long a tap waits for its element to come into view: longer than any page entrance.
+constexpr int kTapPatienceFrames = 150;  // 2.5 s of 1/60 s frames
+
 int freeFinger(const Input& input) {
     for (int f = 0; f < 10; ++f) {
         if (input.touchById(f) == nullptr) return f;
@@ -115,6 +118,24 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         case Kind::Tap: {
             UiSystem* ui = UiSystem::find(world_);
             GameObject* element = ui ? ui->findVisibleElement(c.name) : nullptr;
+            // As a player waits for a button that is still sliding or growing in: until it is
+            // there and its middle has come to rest (a pulse that grows and shrinks about its
+            // middle is at rest).
+            if (element == nullptr && ui != nullptr) {
+                glm::vec2 last{-1.0f};
+                for (int waited = 0; waited < kTapPatienceFrames; ++waited) {
+                    step();
+                    GameObject* seen = ui->findVisibleElement(c.name);
+                    const glm::vec2 middle =
+                        seen ? ui->screenRectOf(*seen).center() : glm::vec2{-1.0f};
+                    if (seen != nullptr && middle == last) {
+                        element = seen;
+                        break;
+                    }
+                    last = middle;
+                }
+                if (element == nullptr) element = ui->findVisibleElement(c.name);
+            }
             if (element == nullptr) {
                 const auto all = objectsNamed(world_, c.name);
                 failure = all.empty() ? "no object of that name"
@@ -129,7 +150,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             const int finger = freeFinger(input);
             input.feedTouch(finger, TouchPhase::Began, centre);
             step();
-            input.feedTouch(finger, TouchPhase::Ended, centre);
+            // An element still sliding or growing in has moved on: the finger lifts where it
+            // now is, so the press stays a click on it.
+            const UiRect now = UiSystem::visiblePart(ui->screenRectOf(*element), ui->screenSize());
+            input.feedTouch(finger, TouchPhase::Ended, now.empty() ? centre : now.center());
             step();
             return true;
         }

@@ -1,5 +1,7 @@
 #include "game/ui/PageTween.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -51,9 +53,45 @@ void PageTween::enter() {
         gameObject().setActive(false);
         entering_ = false;
     }
+    // Its elements wait in their start state from now on, not from the build-up's first frame,
+    // so the page never shows its final layout for a frame before building itself up.
+    if (!MotionChoice::reduced(world())) placeAtStart();
     // By name on the timed calls, which run for inactive objects too: a page hidden at entry is
     // brought back by its own build-up.
     invoke("Call_TweenIn", style_.tweenInAfter);
+}
+
+void PageTween::placeAtStart() {
+    rememberRest();
+    backToRest();
+    for (const engine::Handle<engine::GameObject>& h : ScaleObj) {
+        if (engine::GameObject* o = h.get()) o->transform().setLocalScale(glm::vec3(0.0f));
+    }
+    auto place = [&](const std::vector<engine::Handle<engine::GameObject>>& list, int axis,
+                     float to) {
+        for (const engine::Handle<engine::GameObject>& h : list) {
+            if (engine::GameObject* o = h.get()) {
+                if (const float start = startOffset(*o, axis, to); start != 0.0f) {
+                    glm::vec3 p = o->transform().localPosition();
+                    p[axis] += start;
+                    o->transform().setLocalPosition(p);
+                }
+            }
+        }
+    };
+    place(MoveObj, 1, kTopY);
+    place(MoveObj_FromDown, 1, kBottomY);
+    if (!style_.leftAllAtOnce) place(MoveObj_FromLeft, 0, style_.leftX);
+    place(MoveObj_FromRight, 0, style_.rightX);
+}
+
+float PageTween::startOffset(const engine::GameObject& object, int axis, float to) {
+    const auto* rt = object.getComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
+    if (canvas == nullptr) return 0.0f;
+    // Where the pivot sits on the canvas at its reference size, where one unit is one pixel.
+    const engine::UiRect rect = rt->canvasRect(canvas->referenceResolution);
+    return to - (rect.min + rect.size * rt->pivot)[axis];
 }
 
 void PageTween::setAlpha(float alpha) {
@@ -63,13 +101,15 @@ void PageTween::setAlpha(float alpha) {
 }
 
 void PageTween::rememberRest() {
-    rest_.clear();
+    // Elements listed since the last entrance join with their layout as it is now.
     auto add = [&](const std::vector<engine::Handle<engine::GameObject>>& list) {
         for (const engine::Handle<engine::GameObject>& h : list) {
-            if (engine::GameObject* o = h.get()) {
-                const engine::Transform& t = o->transform();
-                rest_.push_back({h, t.localPosition(), t.localScale()});
-            }
+            engine::GameObject* o = h.get();
+            if (o == nullptr || std::any_of(rest_.begin(), rest_.end(),
+                                            [&](const Rest& r) { return r.object == h; }))
+                continue;
+            const engine::Transform& t = o->transform();
+            rest_.push_back({h, t.localPosition(), t.localScale()});
         }
     };
     add(ScaleObj);
@@ -77,7 +117,6 @@ void PageTween::rememberRest() {
     add(MoveObj_FromDown);
     add(MoveObj_FromRight);
     add(MoveObj_FromLeft);
-    restKnown_ = true;
 }
 
 void PageTween::backToRest() {
@@ -104,15 +143,11 @@ void PageTween::finishAtOnce() {
 void PageTween::slideFrom(engine::GameObject& object, int axis, float to, float delay) {
     engine::Tweens* tweens = engine::Tweens::find(world());
     const auto* rt = object.getComponent<engine::RectTransform>();
-    const engine::Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
-    if (tweens == nullptr || canvas == nullptr) {
+    if (tweens == nullptr || rt == nullptr || rt->canvas() == nullptr) {
         engine::log::debug("PageTween:: " + object.name() + " is not a tweened interface element");
         return;
     }
-    // Where the pivot sits on the canvas at its reference size, where one unit is one pixel.
-    const engine::UiRect rect = rt->canvasRect(canvas->referenceResolution);
-    const float at = (rect.min + rect.size * rt->pivot)[axis];
-    const float start = object.transform().localPosition()[axis] + (to - at);
+    const float start = object.transform().localPosition()[axis] + startOffset(object, axis, to);
     engine::TweenParams params;
     params.time = kMoveTime;
     params.delay = delay;
@@ -122,9 +157,16 @@ void PageTween::slideFrom(engine::GameObject& object, int axis, float to, float 
 }
 
 void PageTween::Call_TweenIn() {
+    // A page closed by the game before its build-up came (a hint shown over the shop, say)
+    // stays closed, laid out as authored for when it is shown; only our own hiding at entry
+    // is lifted here.
+    if (!gameObject().activeSelf() && !style_.deactivateAtEntry) {
+        backToRest();
+        return;
+    }
     gameObject().setActive(true);
     if (style_.alphaInTweenIn) setAlpha(0.0f);
-    if (!restKnown_) rememberRest();
+    rememberRest();
     backToRest();
     if (MotionChoice::reduced(world())) {
         finishAtOnce();

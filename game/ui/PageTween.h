@@ -10,7 +10,9 @@
 // y = 1000 starts with the element's pivot at 1000 units up the canvas and ends where the page
 // was authored.
 //
-// Beyond the design: an entrance always starts from the authored layout, so a page shown again
+// Beyond the design: the elements take their start state at entry rather than on the build-up's
+// first frame, so a page never flashes its final layout; an entrance always starts from the
+// authored layout, so a page shown again
 // while its entrance runs starts again from its start state rather than from wherever the
 // running tweens had got to; and with reduced motion (MotionChoice) a page appears at once in
 // its final layout.
@@ -106,12 +108,14 @@ private:
     void rememberRest();
     void backToRest();
     void finishAtOnce();
+    void placeAtStart();
+    // How far `object` must move along `axis` for its pivot to sit at `to` on its canvas.
+    static float startOffset(const engine::GameObject& object, int axis, float to);
     void slideFrom(engine::GameObject& object, int axis, float to, float delay);
 
     const PageTweenStyle& style_;
     std::vector<Rest> rest_;  // the authored layout of every listed element
-    bool restKnown_ = false;
-    bool entering_ = false;  // our own deactivation at entry is not a page leaving
+    bool entering_ = false;   // our own deactivation at entry is not a page leaving
 };
 
 // A page class: PageTween with its constants and its own _instance.

@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "game/RunValues.h"
 #include "game/state/GameEnumsManager.h"
+#include "game/state/MotionChoice.h"
 #include "game/state/Scenes.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/Assets.h"
@@ -124,6 +125,8 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
     app::registerAllComponents();
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+    // The layout at rest: a pulsing button grows into the margin and back by design.
+    game::MotionChoice::setForRun(true);
     auto& scenes = engine::SceneManager::install(world, test_support::gameAssets());
     ASSERT_TRUE(scenes.loadBuildList());
     if (screen.returningPlayer) {

@@ -28,6 +28,7 @@ struct Page {
     engine::GameObject& root = w.element(canvas, "Page", {1920, 1080});
     game::PageTween* page = nullptr;
     std::map<std::string, engine::GameObject*> elements;  // "MoveObj0", "ScaleObj1", ...
+    std::map<std::string, glm::vec2> authored;            // their pivots before any entrance
     std::vector<engine::Image*> images;
 
     explicit Page(const std::string& className, bool startActive = true) {
@@ -48,6 +49,8 @@ struct Page {
         }
         for (int i = 0; i < 3; ++i)
             images.push_back(&w.image(root, "Alpha" + std::to_string(i), {10, 10}));
+        for (const auto& [name, o] : elements)
+            authored[name] = pivotOf(*o);
         const engine::ComponentType* type = engine::componentRegistry().find(className);
         EXPECT_NE(type, nullptr) << className;
         page = static_cast<game::PageTween*>(&root.addComponent(*type));
@@ -203,9 +206,7 @@ TEST(PageTween, ElementsWaitAtTheirStartAndEndWhereTheyWereAuthored) {
     for (const game::PageTweenClass& c : game::kPageTweenStyles) {
         SCOPED_TRACE(std::string(c.name));
         Page p(std::string(c.name));
-        std::map<std::string, glm::vec2> rest;  // as authored, before the first build-up
-        for (const auto& [name, o] : p.elements)
-            rest[name] = p.pivotOf(*o);
+        const std::map<std::string, glm::vec2>& rest = p.authored;
         p.advance(3.0f);
         p.page->Call_TweenIn();
         p.w.world.step(kStep);
@@ -219,7 +220,7 @@ TEST(PageTween, ElementsWaitAtTheirStartAndEndWhereTheyWereAuthored) {
         p.advance(4.0f);
         p.w.world.step(kStep);
         for (const auto& [name, o] : p.elements) {
-            EXPECT_NEAR(glm::distance(p.pivotOf(*o), rest[name]), 0.0f, 1e-3f) << name;
+            EXPECT_NEAR(glm::distance(p.pivotOf(*o), rest.at(name)), 0.0f, 1e-3f) << name;
             EXPECT_EQ(o->transform().localScale(), glm::vec3(1.0f)) << name;
         }
         EXPECT_TRUE(p.root.activeSelf());
@@ -259,7 +260,7 @@ TEST(PageTween, EntryClearsAlphaHidesAndBuildsUpAsItsClassSays) {
 
 TEST(PageTween, LeavingThePageDeactivatesItAndShowingItAgainRestartsFromTheStart) {
     Page p("Menu_TweenUI");
-    const glm::vec2 rest = p.pivotOf(*p.elements["MoveObj0"]);
+    const glm::vec2 rest = p.authored.at("MoveObj0");
     p.advance(0.3f);  // on its way down
     const glm::vec2 halfway = p.pivotOf(*p.elements["MoveObj0"]);
     EXPECT_GT(halfway.y, rest.y + 1.0f);
