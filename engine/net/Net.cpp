@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <list>
 #include <mutex>
 
@@ -141,7 +142,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     t.easy = curl_easy_init();
     CURL* e = t.easy;
     const std::string scheme = schemeOf(address);
-    const long stall = std::max(1L, static_cast<long>(limits.stallSeconds + 0.5));
+    const long stall = std::max(1L, std::lround(limits.stallSeconds));
     t.stall = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(limits.stallSeconds));
     t.lastByte = std::chrono::steady_clock::now();

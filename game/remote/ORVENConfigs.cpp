@@ -348,13 +348,14 @@ void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
     levelNumber = lvlNum;
     engine::log::debug("RunActions:: page " + std::to_string(static_cast<int>(page)) + " level " +
                        std::to_string(lvlNum));
-    // The promotion icon's and the level-end advert's showing join these steps with the
-    // promotion panel; the daily bonus with its screen.
+    // The daily bonus's check joins these steps with its screen.
     switch (page) {
         case Pagetype::menu:
             engine::setActive(loadingPage, false);
             if (showMenuAd == 1 && isWifi_OR_Data_Availble()) invoke("ShowMenuAd", menuAdDelay);
             interstitialIfListed(0);
+            // The menu does not hide the icon again: a new one is chosen.
+            ORVENMoreGames::ifLive(&ORVENMoreGames::EnableRandomMGIcon);
             break;
         case Pagetype::levelselection:
             HideRewardUI();
@@ -373,10 +374,12 @@ void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
         case Pagetype::levelcomplete:
             levelCompleteInterstitial();
             invoke("ShowRateOrsharePopup", kRateOrShareDelay);
+            ORVENMoreGames::ifLive(&ORVENMoreGames::ShowLCAd);
             ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::levelfail:
             interstitialIfListed(4);
+            ORVENMoreGames::ifLive(&ORVENMoreGames::ShowLCAd);
             ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::pause:
