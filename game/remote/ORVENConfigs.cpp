@@ -23,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "game/remote/ConfigReading.h"
 #include "game/remote/ORVENMoreGames.h"
-#include "game/remote/PictureDownload.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -219,6 +218,7 @@ void ORVENConfigs::onStart() {
 }
 
 void ORVENConfigs::onUpdate() {
+    pictures_.poll();
     const engine::Input* input = engine::Input::find(world());
     if (input == nullptr || !input->getKeyDown("Escape")) return;
     engine::setActive(isWifi_OR_Data_Availble() ? ExitWithInternetObj : ExitPageObj, true);
@@ -341,7 +341,7 @@ void ORVENConfigs::downLoad_ExitAd3_Img(const std::string& url) {
 }
 
 void ORVENConfigs::downloadPicture(const std::string& url, engine::Handle<engine::Image> target) {
-    startRoutine(game::downloadPicture(world(), serverBaseAddress, url, target));
+    pictures_.start(world(), serverBaseAddress, url, std::move(target));
 }
 
 void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
