@@ -341,7 +341,7 @@ void ORVENConfigs::downLoad_ExitAd3_Img(const std::string& url) {
 }
 
 void ORVENConfigs::downloadPicture(const std::string& url, engine::Handle<engine::Image> target) {
-    pictures_.start(world(), serverBaseAddress, url, std::move(target));
+    pictures_.start(world(), serverBaseAddress, url, target);
 }
 
 void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {

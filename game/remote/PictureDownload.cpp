@@ -54,7 +54,7 @@ void show(const engine::Download& www, const engine::Handle<engine::Image>& targ
 void PictureDownloads::start(engine::World& world, const std::string& server,
                              const std::string& url, engine::Handle<engine::Image> target) {
     std::shared_ptr<engine::Download> download = startFetch(world, server, url);
-    if (download) pending_.push_back({std::move(download), std::move(target)});
+    if (download) pending_.push_back({std::move(download), target});
 }
 
 void PictureDownloads::poll() {
