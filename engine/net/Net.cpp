@@ -67,6 +67,15 @@ struct Net::Transfers {
     std::size_t budget = kStepBudgetBytes;  // left in this step
     std::list<Transfer> live;               // stable addresses: curl holds pointers into them
 
+    // A receive buffer of a few steps' budget: a fast sender cannot queue megabytes that the
+    // system would then move while this thread reads.
+    static int socketOptions(void*, curl_socket_t socket, curlsocktype purpose) {
+        if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKOPT_OK;
+        const int bytes = static_cast<int>(4 * kStepBudgetBytes);
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        return CURL_SOCKOPT_OK;
+    }
+
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         Download* d = t->download.get();
@@ -156,6 +165,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfers::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Transfers::socketOptions);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, stall);
