@@ -103,6 +103,8 @@ struct ConfigDocuments : testing::Test {
         ORVENConfigs::dataFolder = data.path();
         ORVENConfigs::installedVersion = "1.1";
     }
+    // Before the members its handler reads go: a request may still be on its way.
+    void TearDown() override { server.stop(); }
     void serve(const std::string& path, const std::string& body) {
         std::lock_guard lock(mutex);
         bodies[path] = body;
