@@ -30,7 +30,8 @@ bench: deps
 	./build/bench/bench/bottle-range-bench $(ARGS)
 
 # libFuzzer on the readers of outside data (fuzz/), FUZZ_SECONDS per harness; FUZZ_HARNESSES
-# picks some (json-doc script audio-clip animation-clip scene-file picture-file). Needs clang.
+# picks some (json-doc script audio-clip animation-clip scene-file picture-file
+# config-document). Needs clang.
 FUZZ_SECONDS ?= 60
 FUZZ_HARNESSES ?=
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <list>
 #include <mutex>
 
@@ -65,6 +66,15 @@ struct Net::Transfers {
     CURLM* multi = nullptr;
     std::size_t budget = kStepBudgetBytes;  // left in this step
     std::list<Transfer> live;               // stable addresses: curl holds pointers into them
+
+    // A receive buffer of a few steps' budget: a fast sender cannot queue megabytes that the
+    // system would then move while this thread reads.
+    static int socketOptions(void*, curl_socket_t socket, curlsocktype purpose) {
+        if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKOPT_OK;
+        const int bytes = static_cast<int>(4 * kStepBudgetBytes);
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        return CURL_SOCKOPT_OK;
+    }
 
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -141,7 +151,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     t.easy = curl_easy_init();
     CURL* e = t.easy;
     const std::string scheme = schemeOf(address);
-    const long stall = std::max(1L, static_cast<long>(limits.stallSeconds + 0.5));
+    const long stall = std::max(1L, std::lround(limits.stallSeconds));
     t.stall = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(limits.stallSeconds));
     t.lastByte = std::chrono::steady_clock::now();
@@ -155,6 +165,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfers::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Transfers::socketOptions);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, stall);

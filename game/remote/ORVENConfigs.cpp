@@ -23,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "game/remote/ConfigReading.h"
 #include "game/remote/ORVENMoreGames.h"
-#include "game/remote/PictureDownload.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -219,6 +218,7 @@ void ORVENConfigs::onStart() {
 }
 
 void ORVENConfigs::onUpdate() {
+    pictures_.poll();
     const engine::Input* input = engine::Input::find(world());
     if (input == nullptr || !input->getKeyDown("Escape")) return;
     engine::setActive(isWifi_OR_Data_Availble() ? ExitWithInternetObj : ExitPageObj, true);
@@ -341,20 +341,21 @@ void ORVENConfigs::downLoad_ExitAd3_Img(const std::string& url) {
 }
 
 void ORVENConfigs::downloadPicture(const std::string& url, engine::Handle<engine::Image> target) {
-    startRoutine(game::downloadPicture(world(), serverBaseAddress, url, target));
+    pictures_.start(world(), serverBaseAddress, url, target);
 }
 
 void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
     levelNumber = lvlNum;
     engine::log::debug("RunActions:: page " + std::to_string(static_cast<int>(page)) + " level " +
                        std::to_string(lvlNum));
-    // The promotion icon's and the level-end advert's showing join these steps with the
-    // promotion panel; the daily bonus with its screen.
+    // The daily bonus's check joins these steps with its screen.
     switch (page) {
         case Pagetype::menu:
             engine::setActive(loadingPage, false);
             if (showMenuAd == 1 && isWifi_OR_Data_Availble()) invoke("ShowMenuAd", menuAdDelay);
             interstitialIfListed(0);
+            // The menu does not hide the icon again: a new one is chosen.
+            ORVENMoreGames::ifLive(&ORVENMoreGames::EnableRandomMGIcon);
             break;
         case Pagetype::levelselection:
             HideRewardUI();
@@ -373,10 +374,12 @@ void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
         case Pagetype::levelcomplete:
             levelCompleteInterstitial();
             invoke("ShowRateOrsharePopup", kRateOrShareDelay);
+            ORVENMoreGames::ifLive(&ORVENMoreGames::ShowLCAd);
             ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::levelfail:
             interstitialIfListed(4);
+            ORVENMoreGames::ifLive(&ORVENMoreGames::ShowLCAd);
             ORVENMoreGames::ifLive(&ORVENMoreGames::DisableRandomMGIcon);
             break;
         case Pagetype::pause:

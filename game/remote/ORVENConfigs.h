@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/remote/PictureDownload.h"
 
 namespace engine {
 class GameObject;
@@ -223,6 +224,8 @@ private:
     // relative to the configured server inherits its scheme.
     void downloadPicture(const std::string& url, engine::Handle<engine::Image> target);
     std::string localCopy(std::string_view name) const;
+
+    PictureDownloads pictures_;
 };
 
 }  // namespace game

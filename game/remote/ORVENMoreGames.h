@@ -24,6 +24,9 @@ public:
     engine::Handle<engine::GameObject> lcAdObj;  // the level-end advert
     std::vector<engine::Handle<engine::GameObject>> moreGamesIcon;  // the menu's promotion icons
     int randNum = 0;                                                // the icon on show
+    // 1 shows the level-end advert and the menu's promotion icon; read from the game
+    // document's copy once the promotion panel reads it, 0 (neither) until then.
+    int showLcAd = 0;
 
     // Runs `service` on the live promotion object; nothing when there is none, which is how
     // every page reaches it.
@@ -36,8 +39,13 @@ public:
 
     void onCreate() override;
 
+    // Online: hides every promotion icon and, with showLcAd 1, shows one chosen at random.
+    // Offline the icons stay as they are.
+    void EnableRandomMGIcon();
     // Hides the promotion icon on show; an index outside the icons hides nothing.
     void DisableRandomMGIcon();
+    // Online with showLcAd 1: shows the level-end advert.
+    void ShowLCAd();
     void DisableLCAd();
 };
 

@@ -8,20 +8,36 @@
 // bytes say PNG or JPEG of at most 4096 x 4096 pixels; anything else leaves the widget's authored
 // picture. Several run at once and each ends on its own.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
+class Download;
 class Image;
 class World;
 }  // namespace engine
 
 namespace game {
 
-// A routine for the component that starts it; `server` is the configuration server's base.
-engine::Routine downloadPicture(engine::World& world, std::string server, std::string url,
-                                engine::Handle<engine::Image> target);
+// The downloads one component started; it polls them once a frame.
+class PictureDownloads {
+public:
+    // `server` is the configuration server's base address.
+    void start(engine::World& world, const std::string& server, const std::string& url,
+               engine::Handle<engine::Image> target);
+    // Puts the pictures whose downloads ended on their targets.
+    void poll();
+    std::size_t inFlight() const { return pending_.size(); }
+
+private:
+    struct Pending {
+        std::shared_ptr<engine::Download> download;
+        engine::Handle<engine::Image> target;
+    };
+    std::vector<Pending> pending_;
+};
 
 }  // namespace game

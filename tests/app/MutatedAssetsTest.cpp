@@ -40,6 +40,7 @@
 #include "engine/scene/JsonDoc.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/script/Script.h"
+#include "game/remote/ORVENConfigs.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/support/Assets.h"
 #include "tests/support/PlayWorld.h"
@@ -650,6 +651,13 @@ std::optional<Outcome> readSeed(const std::string& harness, const fs::path& seed
             EXPECT_LE(header.width, engine::kMaxPictureSide) << seed;
             EXPECT_LE(header.height, engine::kMaxPictureSide) << seed;
         }
+    } else if (harness == "config-document") {
+        // Read as the game document and as the category document, as far as the rules allow.
+        engine::World world;
+        auto& configs = world.createObject("ORVENConfigs").addComponent<game::ORVENConfigs>();
+        o.accepted = configs.GetXMlData(bytes);
+        configs.GetMenuAdAndExitAdsXmlData(bytes);
+        if (!o.accepted) o.error = "not a whole game document; read as far as its rules allow";
     } else {
         return std::nullopt;
     }
@@ -658,10 +666,9 @@ std::optional<Outcome> readSeed(const std::string& harness, const fs::path& seed
 
 // Seeds that reproduce a fault and must be refused outright, not merely survived.
 constexpr std::string_view kRefusedSeeds[] = {
-    "json-doc/duplicate-key.json",
-    "picture-file/png-60000x60000.png",
-    "picture-file/gif-65535x65535.gif",
-    "picture-file/jpeg-60000x60000.jpg",
+    "json-doc/duplicate-key.json",      "picture-file/png-60000x60000.png",
+    "picture-file/gif-65535x65535.gif", "picture-file/jpeg-60000x60000.jpg",
+    "config-document/short-list.xml",
 };
 
 TEST(FuzzSeedsTest, EverySeedIsReadOrRefusedWithAnError) {

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <SDL_image.h>
 
 #include "GlTestSupport.h"
+#include "engine/core/MemoryPictures.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -101,6 +105,25 @@ std::string claimingPng(std::uint32_t width, std::uint32_t height) {
     const std::string idat("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9);  // a zlib stream of 0
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
            pngChunk("IEND", "");
+}
+
+TEST_F(GlTextureCache, DownloadedPicturesDrawFromMemoryAndAreJudgedLikeFiles) {
+    engine::World world;
+    engine::MemoryPictures& memory = engine::MemoryPictures::of(world);
+    std::ifstream in(dir_ / "halves.png", std::ios::binary);
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    const std::string good = memory.add(png);
+    const std::string text = memory.add({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    engine::TextureCache cache(dir_.string(), &memory);
+    const engine::Texture* t = cache.get(good);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 4);
+    EXPECT_EQ(cache.get(text), nullptr);
+    EXPECT_EQ(cache.get("memory:999"), nullptr);  // never held
+    // Without the pictures, a memory name is not a file name either.
+    engine::TextureCache files(dir_.string());
+    EXPECT_EQ(files.get(good), nullptr);
 }
 
 TEST_F(GlTextureCache, PicturesAreJudgedBeforeDecodingAndPathsStayInTheFolder) {

@@ -3,9 +3,12 @@
 // that follows only a whole game document, and the pictures it starts.
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +104,8 @@ struct ConfigDocuments : testing::Test {
         ORVENConfigs::dataFolder = data.path();
         ORVENConfigs::installedVersion = "1.1";
     }
+    // Before the members its handler reads go: a request may still be on its way.
+    void TearDown() override { server.stop(); }
     void serve(const std::string& path, const std::string& body) {
         std::lock_guard lock(mutex);
         bodies[path] = body;
@@ -297,6 +302,36 @@ TEST(ConfigReading, IntegersAndNumberLists) {
         const bool ok = game::config::parseNumberList(c.text, c.separator, out);
         EXPECT_EQ(ok, !c.list.empty()) << c.text;
         EXPECT_EQ(out, ok ? c.list : std::vector<float>{42}) << c.text;
+    }
+}
+
+// The shipped documents damaged as a broken download would be (bytes flipped, the text cut off
+// anywhere), from a fixed seed: every read ends where the rules say, none crashes, and a read
+// that reaches its end stored lists of the lengths it checked.
+TEST(ConfigReading, DamagedShippedDocumentsAreReadAsFarAsTheyGo) {
+    engine::World world;
+    auto& configs = world.createObject("ORVENConfigs").addComponent<ORVENConfigs>();
+    std::mt19937 random(18);
+    for (const char* file : {"/remote/bottlerange.xml", "/remote/commonmenuadxml/action.xml"}) {
+        std::ifstream in(std::string(BR_TEST_ASSET_DIR) + file, std::ios::binary);
+        const std::string shipped{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(shipped.empty()) << file;
+        for (int round = 0; round < 300; ++round) {
+            std::string damaged = shipped;
+            if (round % 3 == 0) {
+                damaged.resize(random() % damaged.size());
+            } else {
+                for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)
+                    damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
+            }
+            SCOPED_TRACE(file + std::string(" round ") + std::to_string(round));
+            if (configs.GetXMlData(damaged)) {
+                EXPECT_GE(configs.adsInPageType.size(), 6u);
+                EXPECT_GE(configs.RateData.size(), 2u);
+            }
+            configs.GetMenuAdAndExitAdsXmlData(damaged);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/net/Net.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/remote/ORVENMoreGames.h"
 #include "tests/game/rewards/FakeAds.h"
 
 namespace {
@@ -246,6 +247,45 @@ TEST_F(PageActions, PolicyPagesOpenTheirAddressesAndRefuseOthers) {
         configs.MenuAdClicked();
         EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);
     }
+}
+
+TEST_F(PageActions, PagesShowAndHideThePromotionIconAndTheLevelEndAdvert) {
+    engine::GameObject& promo = world.createObject("ORVENMoreGames");
+    auto& moreGames = promo.addComponent<game::ORVENMoreGames>();
+    std::vector<engine::GameObject*> icons;
+    for (int i = 0; i < 4; ++i) {
+        icons.push_back(&world.createObject("Icon", &promo));
+        icons.back()->setActive(false);
+        moreGames.moreGamesIcon.emplace_back(icons.back());
+    }
+    engine::GameObject& lcAd = world.createObject("lcAdObj", &promo);
+    lcAd.setActive(false);
+    moreGames.lcAdObj = &lcAd;
+    const auto shown = [&] {
+        int n = 0;
+        for (engine::GameObject* icon : icons)
+            n += icon->activeSelf() ? 1 : 0;
+        return n;
+    };
+
+    configs.RunActions(Page::menu, 0, 0);  // showlcad 0: no icon
+    EXPECT_EQ(shown(), 0);
+    moreGames.showLcAd = 1;
+    configs.RunActions(Page::menu, 0, 0);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_TRUE(icons[static_cast<std::size_t>(moreGames.randNum)]->activeSelf());
+    configs.showAds = 1;
+    configs.adsInPageType = {1, 1, 1, 1, 1, 1};
+    configs.RunActions(Page::playarea, 0, 0);  // hides it, and no interstitial whatever the list
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(ads.interstitials.empty());
+
+    net.setReachabilityProbe([] { return false; });
+    configs.RunActions(Page::levelfail, 1, 0);
+    EXPECT_FALSE(lcAd.activeSelf());  // offline
+    net.setReachabilityProbe([] { return true; });
+    configs.RunActions(Page::levelcomplete, 1, 0);
+    EXPECT_TRUE(lcAd.activeSelf());
 }
 
 }  // namespace
