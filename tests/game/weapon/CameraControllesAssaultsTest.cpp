@@ -93,7 +93,7 @@ TEST(CameraControllesAssaults, DragTurnsByFieldOfViewOver400PerPixelTimesHalfThe
 }
 
 // The player's aim settings scale the drag rule and may turn the pitch the other way; the
-// clamps keep the design's rule.
+// clamps stay as they are.
 TEST(CameraControllesAssaults, TheAimSettingsScaleAndInvertTheDrag) {
     const struct {
         const char* name;
@@ -101,7 +101,7 @@ TEST(CameraControllesAssaults, TheAimSettingsScaleAndInvertTheDrag) {
         bool invert;
         float yawPerPixel, pitchPerPixel;
     } cases[] = {
-        {"as designed", 1.0f, false, 0.075f, 0.075f},
+        {"the plain drag", 1.0f, false, 0.075f, 0.075f},
         {"twice as sensitive", 2.0f, false, 0.15f, 0.15f},
         {"the slowest", 0.25f, false, 0.01875f, 0.01875f},
         {"inverted", 1.0f, true, 0.075f, -0.075f},
