@@ -253,14 +253,18 @@ void GameManager::Check_Targets() {
 
 void GameManager::LoadLevelComplete() {
     if (aborted_) return;
-    // Here rather than at the quota, so the shot that reached it is counted.
-    records::levelWon(world(),
-                      {.level = Level_Present,
-                       .shots = shotsFired_,
-                       .misses = missedShots_,
-                       .secondsLeft = timeLeftAtEnd,
-                       .timeLimit = Time_values[static_cast<std::size_t>(Level_Present - 1)],
-                       .secondChance = secondChanceGranted_});
+    // Here rather than at the quota, so the shot that reached it is counted; once, though a
+    // bottle past the quota asks for this screen again.
+    if (!winRecorded_) {
+        winRecorded_ = true;
+        records::levelWon(world(),
+                          {.level = Level_Present,
+                           .shots = shotsFired_,
+                           .misses = missedShots_,
+                           .secondsLeft = timeLeftAtEnd,
+                           .timeLimit = Time_values[static_cast<std::size_t>(Level_Present - 1)],
+                           .secondChance = secondChanceGranted_});
+    }
     scenes::load(world(), scenes::kLevelComplete);
 }
 

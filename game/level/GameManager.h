@@ -133,6 +133,7 @@ private:
     int shotsFired_ = 0;
     int missedShots_ = 0;
     bool secondChanceGranted_ = false;
+    bool winRecorded_ = false;
     void refreshClocks();
     void showClock();
     bool timeRanOut() const;

@@ -1,7 +1,8 @@
 #pragma once
-// The player's records beyond the design: achievements and per-level personal bests, all kept as
-// preferences, so they survive a kill at any moment, and written through the store's own writer,
-// so earning one never holds up a frame.
+// The player's records: achievements and per-level personal bests, all kept as preferences, so
+// an earned achievement or a best survives a kill at any moment. The store saves each set before
+// it returns, so what changes with every shot (the bottle count) waits in memory until the level
+// ends: a shot's frame writes at most an achievement it earned, and that once ever.
 //
 // Achievements are authored in records/achievements.json (id, title, text, icon, what is counted
 // and the target). The counts live under their own keys ("bottlesbroken", "cleanwins",

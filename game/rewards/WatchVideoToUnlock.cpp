@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "game/rewards/Records.h"
 #include "game/screens/UpgradeManager.h"
 #include "game/state/DigitString.h"
 #include "game/state/GameEnumsManager.h"
@@ -45,6 +46,7 @@ void WatchVideoToUnlock::WatchVideoSuccessEvent() {
             if (shop != nullptr) shop->CarUnlockCheck(0);
             GameEnumsManager::LatestGunUnlocked(UpgradeManager::carIndex);
             engine::log::info("WatchVideoToUnlock:: gun unlocked " + std::to_string(videoIndex));
+            records::checkProgress(world());
         }
         prefstore::setString(kPrefKey, counts);
         UpgradeWatchVideoCount = prefstore::getString(kPrefKey, kDefaultCounts);

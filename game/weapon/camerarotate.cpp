@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "game/state/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -46,7 +47,10 @@ void camerarotate::onUpdate() {
         // counts, not only a held one.
         const bool dragging = input->touchById(0) != nullptr;
         if (inLookArea && !dragging) {
-            rotationY += input->getAxis("Mouse Y") * sensitivityY * smooth *
+            // The player's aim settings reach the mouse's vertical look as they reach drags.
+            const float player =
+                settings::aimSensitivity() * (settings::invertAim() ? -1.0f : 1.0f);
+            rotationY += input->getAxis("Mouse Y") * sensitivityY * smooth * player *
                          (world().time().deltaTime * speed);
         }
     }

@@ -5,12 +5,15 @@
 #include "game/weapon/CameraControllesAssaults.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs/MemoryPrefs.h"
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
+#include "game/state/PlayerSettings.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace {
@@ -86,6 +89,36 @@ TEST(CameraControllesAssaults, DragTurnsByFieldOfViewOver400PerPixelTimesHalfThe
         r.w.step();
         EXPECT_NEAR(r.aim->rotationX, 20 * c.degreesPerPixel, kEps);
         EXPECT_NEAR(r.aim->rotationY, 10 * c.degreesPerPixel, kEps);
+    }
+}
+
+// The player's aim settings scale the drag rule and may turn the pitch the other way; the
+// clamps stay as they are.
+TEST(CameraControllesAssaults, TheAimSettingsScaleAndInvertTheDrag) {
+    const struct {
+        const char* name;
+        float sensitivity;
+        bool invert;
+        float yawPerPixel, pitchPerPixel;
+    } cases[] = {
+        {"the plain drag", 1.0f, false, 0.075f, 0.075f},
+        {"twice as sensitive", 2.0f, false, 0.15f, 0.15f},
+        {"the slowest", 0.25f, false, 0.01875f, 0.01875f},
+        {"inverted", 1.0f, true, 0.075f, -0.075f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimRig r;
+        auto& prefs =
+            r.w.world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
+        prefs.setFloat(game::settings::kAimSensitivityKey, c.sensitivity);
+        prefs.setString(game::settings::kInvertAimKey, c.invert ? "true" : "false");
+        r.down(0, centre());
+        r.w.step();
+        r.move(0, centre(20, -10));
+        r.w.step();
+        EXPECT_NEAR(r.aim->rotationX, 20 * c.yawPerPixel, kEps);
+        EXPECT_NEAR(r.aim->rotationY, 10 * c.pitchPerPixel, kEps);
     }
 }
 
