@@ -282,7 +282,10 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 .adverts = headless || script ? engine::AdPresentation::Headless
                                               : engine::AdPresentation::Card,
                 .shell = headless || script ? engine::ShellBackend::Recording
-                                            : engine::ShellBackend::Desktop});
+                                            : engine::ShellBackend::Desktop,
+                // A script's calendar is its own: it starts at the present and moves only
+                // when the script says.
+                .clock = script ? engine::ClockSource::Test : engine::ClockSource::System});
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes = engine::SceneManager::install(world, assetFolders(options));
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {

@@ -25,6 +25,7 @@ void installServices(engine::World& world, WorldSetup setup) {
     engine::HouseAds::install(world, setup.adverts);
     engine::Toasts::install(world);
     engine::SystemShell::install(world, setup.shell);
+    engine::Clock::install(world, setup.clock);
 }
 
 }  // namespace app

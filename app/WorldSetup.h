@@ -7,6 +7,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/app/SystemShell.h"
 #include "engine/audio/Audio.h"
+#include "engine/clock/Clock.h"
 
 namespace engine {
 class Prefs;
@@ -20,6 +21,7 @@ struct WorldSetup {
     engine::AudioBackend audio = engine::AudioBackend::Silent;
     engine::AdPresentation adverts = engine::AdPresentation::Headless;
     engine::ShellBackend shell = engine::ShellBackend::Recording;
+    engine::ClockSource clock = engine::ClockSource::System;
 };
 
 // Everything but the scene manager, which needs the asset folder.

@@ -6,6 +6,7 @@
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/rewards/AdsController.h"
+#include "game/rewards/DailyBonusController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
 #include "game/screens/ScreenComponents.h"
@@ -28,6 +29,7 @@ void registerGameComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
+    r.add<DailyBonusController>("DailyBonusController");
     r.add<Loading>("Loading");
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
