@@ -9,7 +9,7 @@ std::string usageLine() {
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] [--add-assets "
            "DIR] "
-           "[--verbose] "
+           "[--from-notification ID] [--verbose] "
            "[--help] [--version]";
 }
 
@@ -42,6 +42,10 @@ std::string helpText() {
            "  --assets DIR     read scenes and prefabs from DIR instead of the shipped ones\n"
            "  --add-assets DIR lay DIR over them: its files win and the scenes of its\n"
            "                   build.json join the build (may be given more than once)\n"
+           "  --from-notification ID  the game was opened from the reminder ID (the desktop\n"
+           "                   passes it; an id the game did not schedule opens nothing)\n"
+           "  --deliver-notification ID TITLE TEXT  show a reminder (run by its timer) and\n"
+           "                   open the game from it when it is clicked\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -76,7 +80,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
-                   a == "--add-assets" || a == "--screenshot" || a == "--scene") {
+                   a == "--add-assets" || a == "--screenshot" || a == "--scene" ||
+                   a == "--from-notification") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--scene") o.scene = *v;
@@ -86,6 +91,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (a == "--assets") o.assets = *v;
             if (a == "--add-assets") o.addedAssets.push_back(*v);
             if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--from-notification") o.fromNotification = *v;
+        } else if (a == "--deliver-notification") {
+            if (i + 3 >= args.size()) {
+                result.error = a + " needs an id, a title and a text";
+                return result;
+            }
+            o.deliverNotification = Options::Delivery{args[i + 1], args[i + 2], args[i + 3]};
+            i += 3;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;

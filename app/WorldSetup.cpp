@@ -6,6 +6,7 @@
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/app/Toasts.h"
 #include "engine/core/World.h"
+#include "engine/notify/Notifications.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -26,6 +27,8 @@ void installServices(engine::World& world, WorldSetup setup) {
     engine::Toasts::install(world);
     engine::SystemShell::install(world, setup.shell);
     engine::Clock::install(world, setup.clock);
+    // Recorded only; the executable gives a window's run the desktop's.
+    engine::Notifications::install(world, std::make_unique<engine::RecordingNotifications>(world));
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/remote/OrvenNotifications.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/DailyBonusController.h"
 #include "game/rewards/RewardedAds.h"
@@ -34,6 +35,7 @@ void registerGameComponents() {
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
     r.add<ORVENMoreGames>("ORVENMoreGames");
+    r.add<OrvenNotifications>("OrvenNotifications");
     r.add<PersistAcrossScenes>("PersistAcrossScenes");
     r.add<RS_SetPrefsHash>("RS_SetPrefsHash");
     r.add<RewardedAds>("RewardedAds");
