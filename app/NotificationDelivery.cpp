@@ -54,6 +54,7 @@ std::optional<std::string> showAndWait(const Options::Delivery& d, std::ostream&
                                      d.title,
                                      d.text};
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (std::string& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
@@ -118,6 +119,7 @@ int deliverNotification(const Options& options, std::ostream& err) {
     for (std::string& a : prefsArguments(options.prefs))
         argv.push_back(std::move(a));
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (std::string& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
