@@ -35,8 +35,8 @@ struct LevelWorld {
     LevelWorld(int levelNumber, bool raiseBottles) {
         app::registerAllComponents();
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-        scenes =
-            &engine::SceneManager::install(world, {BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
+        scenes = &engine::SceneManager::install(
+            world, engine::AssetFolders{BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
         game::GameEnumsManager::currentLevelNumber = levelNumber;
         game::UpgradeManager::carIndex = 0;
         if (!scenes->loadBuildList() || !scenes->loadNow(game::scenes::kLevel))

@@ -27,8 +27,8 @@ void BM_LoadScreen(benchmark::State& state, const std::string& scene, int level)
     app::registerAllComponents();
     engine::World world;
     app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-    engine::SceneManager& scenes =
-        engine::SceneManager::install(world, {BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
+    engine::SceneManager& scenes = engine::SceneManager::install(
+        world, engine::AssetFolders{BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
     if (!scenes.loadBuildList()) {
         state.SkipWithError("no build list");
         return;
@@ -59,8 +59,8 @@ void BM_LoadScreenCold(benchmark::State& state, const std::string& scene, int le
         state.PauseTiming();
         auto world = std::make_unique<engine::World>();
         app::installServices(*world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-        engine::SceneManager& scenes =
-            engine::SceneManager::install(*world, {BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
+        engine::SceneManager& scenes = engine::SceneManager::install(
+            *world, engine::AssetFolders{BR_BENCH_ASSET_DIR, BR_BENCH_BUILT_ASSET_DIR});
         game::GameEnumsManager::currentLevelNumber = level;
         state.ResumeTiming();
         if (!scenes.loadBuildList() || !scenes.loadNow(scene)) {
