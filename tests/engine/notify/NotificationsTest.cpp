@@ -3,9 +3,14 @@
 
 #include "engine/notify/Notifications.h"
 
+#include <sys/stat.h>
 #include <chrono>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include "engine/notify/SystemdNotifications.h"
 #include "engine/notify/detail/PendingRecord.h"
 #include "engine/prefs/MemoryPrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -64,6 +70,68 @@ std::string command(const std::string& cmd) {
         out += buffer;
     pclose(pipe);
     return out;
+}
+
+// With stand-ins for systemd-run and systemctl that write down how they were called.
+TEST(SystemdNotifications, EachReminderIsOneTimerAndACancelStopsExactlyOurs) {
+    test_support::TempDir dir;
+    const std::string log = dir.file("calls");
+    const std::string fake =
+        "#!/bin/sh\n{ printf '%s' \"$(basename \"$0\")\"; for a in \"$@\"; do "
+        "printf ' [%s]' \"$a\"; done; echo; } >> '" +
+        log + "'\n";
+    for (const char* tool : {"systemd-run", "systemctl"})
+        ASSERT_EQ(chmod(dir.write(tool, fake).c_str(), 0755), 0);
+    dir.write("bus", "");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
+    setenv("PATH", (dir.file("") + ":" + oldPath).c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+    EXPECT_TRUE(engine::SystemdNotifications::available());
+    std::vector<std::string> ids;
+    {
+        engine::World world;
+        world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
+        engine::SystemdNotifications service(
+            world, {"game-reminder-", {"/opt/game", "--deliver-notification"}, {"--prefs", "/p"}});
+        service.send({"Bottle Range", "Come back; it's $(late)", hours(6), "", "", "x"});
+        service.send({"Bottle Range", "Again", hours(2376), "", "", "y"});
+        for (const auto& p : service.pending())
+            ids.push_back(p.id);
+        service.initialise(true);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    if (oldRuntime)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_EQ(ids.size(), 2u);
+
+    std::ifstream in(log);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);)
+        calls.push_back(line);
+    ASSERT_EQ(calls.size(), 3u);
+    const struct {
+        std::size_t call;
+        std::string has;
+    } expected[] = {
+        {0, "systemd-run [--user]"},
+        {0, "[--unit=game-reminder-" + ids[0] + "] [--on-active=21600s]"},
+        {0, "[--] [/opt/game] [--deliver-notification] [" + ids[0] +
+                "] [Bottle Range] [Come back; it's $(late)] [--prefs] [/p]"},
+        {1, "[--unit=game-reminder-" + ids[1] + "] [--on-active=8553600s]"},
+        {2, "systemctl [--user] [--quiet] [stop] [--] [game-reminder-" + ids[0] +
+                ".timer] [game-reminder-" + ids[0] + ".service] [game-reminder-" + ids[1] +
+                ".timer] [game-reminder-" + ids[1] + ".service]"},
+    };
+    // The two schedules run side by side, so either may have written first.
+    if (calls[0].find(ids[0] + "]") == std::string::npos) std::swap(calls[0], calls[1]);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.has);
+        EXPECT_NE(calls[e.call].find(e.has), std::string::npos) << calls[e.call];
+    }
 }
 
 TEST(SystemdNotifications, RemindersAreUserTimersUntilCancelled) {
