@@ -20,9 +20,11 @@ constexpr std::int64_t kTicksCeiling = 0x4000'0000'0000'0000;
 
 std::int64_t toLocalBinary(Instant instant) {
     std::int64_t ticks = instant.time_since_epoch().count();
-    assert(ticks >= -kUnixEpochTicks && ticks <= kMaxTicks - kUnixEpochTicks &&
+    assert(ticks >= -kUnixEpochTicks - kTicksPerDay && ticks <= kMaxTicks - kUnixEpochTicks &&
            "a date-time outside the years 1 to 9999");
-    ticks = std::clamp(ticks, -kUnixEpochTicks, kMaxTicks - kUnixEpochTicks) + kUnixEpochTicks;
+    ticks = std::clamp(ticks, -kUnixEpochTicks - kTicksPerDay, kMaxTicks - kUnixEpochTicks) +
+            kUnixEpochTicks;
+    if (ticks < 0) ticks += kTicksCeiling;  // the wrapped form of the day before year 1
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | kLocalKind);
 }
 

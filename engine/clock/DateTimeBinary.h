@@ -20,8 +20,8 @@ inline constexpr std::int64_t kTicksPerDay = 864'000'000'000;
 inline constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 inline constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
-// `instant` as a local date-time. Instants outside the years 1 to 9999 are a programming error
-// and are held at the nearest end.
+// `instant` as a local date-time. Instants outside the years 1 to 9999 (UTC; a local year 1
+// may begin up to a day before it) are a programming error and are held at the nearest end.
 std::int64_t toLocalBinary(Instant instant);
 // The instant a stored value names, or nothing when it is not one of the two kinds above or
 // lies outside the years 1 to 9999.

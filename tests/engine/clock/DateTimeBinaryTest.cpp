@@ -71,9 +71,22 @@ TEST(DateTimeBinary, TheSameStoredValueReadsInTheZoneTheDeviceIsInNow) {
     EXPECT_EQ(engine::toLocal(*datetime::fromBinary(stored)).day, 2);
 }
 
-TEST(DateTimeBinary, SubSecondTicksSurviveTheRoundTrip) {
-    const Instant odd = utc(2026, 12, 24, 16, 59) + Ticks(1234567);
-    EXPECT_EQ(datetime::fromBinary(datetime::toLocalBinary(odd)), odd);
+TEST(DateTimeBinary, SubSecondTicksAndTheEdgesOfTheCalendarSurviveTheRoundTrip) {
+    const Instant cases[] = {
+        utc(2026, 12, 24, 16, 59) + Ticks(1234567),
+        utc(1, 1, 1, 0, 0),
+        // Local midnight of year 1 east of Greenwich is still in year 0 in UTC: it is written
+        // wrapped round to the top of the tick range.
+        utc(1, 1, 1, 0, 0) - std::chrono::hours(2),
+        Instant(Ticks(datetime::kMaxTicks - datetime::kUnixEpochTicks)),
+    };
+    for (const Instant& i : cases) {
+        SCOPED_TRACE(i.time_since_epoch().count());
+        EXPECT_EQ(datetime::fromBinary(datetime::toLocalBinary(i)), i);
+    }
+    // 0001-01-01 02:00 in UTC+4 was written as 22:00 UTC the day before: 2^62 - 2 h of ticks.
+    EXPECT_EQ(datetime::toLocalBinary(utc(1, 1, 1, 0, 0) - std::chrono::hours(2)),
+              static_cast<std::int64_t>(0xC000000000000000ULL - 72'000'000'000ULL));
 }
 
 TEST(DateTimeBinary, ValuesOfOtherKindsOrOutsideTheCalendarAreRefused) {
