@@ -33,8 +33,10 @@
 #include "app/Registration.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/clock/DateTimeBinary.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/notify/detail/PendingRecord.h"
 #include "engine/render/PictureFile.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/JsonDoc.h"
@@ -650,6 +652,14 @@ std::optional<Outcome> readSeed(const std::string& harness, const fs::path& seed
             EXPECT_LE(header.width, engine::kMaxPictureSide) << seed;
             EXPECT_LE(header.height, engine::kMaxPictureSide) << seed;
         }
+    } else if (harness == "stored-dates") {
+        // A stored date-time, or a record of pending reminders.
+        const auto value = engine::datetime::parseText(bytes);
+        int dropped = 0;
+        const auto record = engine::notify_detail::readRecord(bytes, dropped);
+        o.accepted =
+            (value && engine::datetime::fromBinary(*value)) || (!record.empty() && dropped == 0);
+        if (!o.accepted) o.error = "neither a stored date-time nor a whole record";
     } else {
         return std::nullopt;
     }
