@@ -12,6 +12,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/HouseAdverts.h"
+#include "app/NotificationDelivery.h"
 #include "app/Options.h"
 #include "app/Product.h"
 #include "app/Registration.h"
@@ -24,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/notify/Notifications.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/MemoryPrefs.h"
@@ -207,6 +209,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "bottle-range " << BR_VERSION << "\n";
         return kExitOk;
     }
+    if (options.deliverNotification) return deliverNotification(options, err);
     const VerboseConsole verbose(options.verbose);
 
     TraceFile traceFile;
@@ -288,7 +291,17 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                               : engine::AdPresentation::Card,
                 .shell = headless || script ? engine::ShellBackend::Recording
                                             : engine::ShellBackend::Desktop,
-                .net = headless || script ? engine::NetMode::LocalOnly : engine::NetMode::Network});
+                .net = headless || script ? engine::NetMode::LocalOnly : engine::NetMode::Network,
+                // A script's calendar is its own: it starts at the present and moves only
+                // when the script says.
+                .clock = script ? engine::ClockSource::Test : engine::ClockSource::System});
+    // Reminders go to the desktop from a window; elsewhere they are recorded.
+    engine::Notifications::install(
+        world,
+        makeNotifications(world, !headless && !script && !options.screenshot, options.prefs));
+    if (options.fromNotification) {
+        engine::Notifications::find(world)->openedWith(*options.fromNotification);
+    }
     engine::Prefs& prefs = world.services().get<engine::Prefs>();
     engine::SceneManager& scenes = engine::SceneManager::install(world, assetFolders(options));
     if (!scenes.loadBuildList() || scenes.buildList().empty()) {

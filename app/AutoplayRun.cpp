@@ -33,6 +33,7 @@ constexpr int kExitStartup = 2;
 constexpr double kLevelGraceSeconds = 30.0;
 // Long enough on the level complete screen for its coins, stars and page action.
 constexpr const char* kCompleteScreenWait = "wait 1.6\n";
+constexpr int kDailyBonusDays = 7;  // the slots of the level selection's daily bonus
 constexpr int kIconsPerPage = 10;
 
 // The script line that waits at most `seconds` for `scene`.
@@ -67,8 +68,21 @@ private:
     std::ostream& err_;
 };
 
+// The daily bonus that opens over the level selection once a day: collected, as a player
+// would, so it no longer covers the icons.
+bool collectDailyBonus(ScreenDriver& screens) {
+    if (!screens.play("wait 0.8\n") || !screens.visible("DailyBonusObj")) return true;
+    for (int day = 1; day <= kDailyBonusDays; ++day) {
+        const std::string collect = "BtnCollect" + std::to_string(day);
+        if (!screens.visible(collect.c_str())) continue;
+        return screens.play("tap " + collect + "\nwait 0.5\ntap DailyRewardColectd_Okaybtn\n");
+    }
+    return true;
+}
+
 // From the level selection into level `n`: its page, its icon, the gun shop with the pistol.
 bool enterLevel(ScreenDriver& screens, int n) {
+    if (!collectDailyBonus(screens)) return false;
     std::string steps;
     for (int page = 1; page <= (n - 1) / kIconsPerPage; ++page)
         steps += "tap NextBtn\n";

@@ -8,7 +8,8 @@ std::string usageLine() {
     return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] [--fullscreen] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
-           "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--verbose] "
+           "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--from-notification ID] "
+           "[--verbose] "
            "[--help] [--version]";
 }
 
@@ -48,6 +49,10 @@ std::string helpText() {
            "                   by default the documents shipped in the asset folder's remote/\n"
            "  --reduce-motion  pages appear at once in their final layout and buttons do not\n"
            "                   pulse, for this run (the settings keep the choice for good)\n"
+           "  --from-notification ID  the game was opened from the reminder ID (the desktop\n"
+           "                   passes it; an id the game did not schedule opens nothing)\n"
+           "  --deliver-notification ID TITLE TEXT  show a reminder (run by its timer) and\n"
+           "                   open the game from it when it is clicked\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -87,7 +92,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.autoplayAll = true;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
                    a == "--add-assets" || a == "--screenshot" || a == "--scene" ||
-                   a == "--config-url") {
+                   a == "--config-url" || a == "--from-notification") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;
             if (a == "--scene") o.scene = *v;
@@ -98,6 +103,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (a == "--add-assets") o.addedAssets.push_back(*v);
             if (a == "--config-url") o.configUrl = *v;
             if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--from-notification") o.fromNotification = *v;
+        } else if (a == "--deliver-notification") {
+            if (i + 3 >= args.size()) {
+                result.error = a + " needs an id, a title and a text";
+                return result;
+            }
+            o.deliverNotification = Options::Delivery{args[i + 1], args[i + 2], args[i + 3]};
+            i += 3;
         } else if (a == "--seed") {
             const std::string* v = needValue(i, a);
             if (v == nullptr) return result;

@@ -32,6 +32,14 @@ struct Options {
     // The window's size in pixels, width and height (1280 x 720 unless given).
     std::optional<std::pair<int, int>> windowSize;
     bool fullscreen = false;  // fill the screen instead
+    // The id of the reminder the player opened the game from (handed over by the desktop).
+    std::optional<std::string> fromNotification;
+    // The delivery mode a reminder's timer runs: show the reminder, and on a click start the
+    // game from it. Nothing else runs.
+    struct Delivery {
+        std::string id, title, text;
+    };
+    std::optional<Delivery> deliverNotification;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "engine/app/Toasts.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/World.h"
+#include "engine/notify/Notifications.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -28,6 +29,9 @@ void installServices(engine::World& world, WorldSetup setup) {
     engine::SystemShell::install(world, setup.shell);
     engine::Net::install(world, setup.net);
     world.services().provide(std::make_unique<engine::DisplaySettings>());
+    engine::Clock::install(world, setup.clock);
+    // Recorded only; the executable gives a window's run the desktop's.
+    engine::Notifications::install(world, std::make_unique<engine::RecordingNotifications>(world));
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/app/SystemShell.h"
 #include "engine/audio/Audio.h"
+#include "engine/clock/Clock.h"
 #include "engine/net/Net.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct WorldSetup {
     engine::AdPresentation adverts = engine::AdPresentation::Headless;
     engine::ShellBackend shell = engine::ShellBackend::Recording;
     engine::NetMode net = engine::NetMode::LocalOnly;
+    engine::ClockSource clock = engine::ClockSource::System;
 };
 
 // Everything but the scene manager, which needs the asset folder.

@@ -5,11 +5,13 @@
 #include "game/props/PropComponents.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/remote/OrvenNotifications.h"
 #include "game/remote/RatePopup.h"
 #include "game/remote/SharePopup.h"
 #include "game/remote/UpdateGamePopup.h"
 #include "game/remote/UserAgreement.h"
 #include "game/rewards/AdsController.h"
+#include "game/rewards/DailyBonusController.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
 #include "game/screens/ScreenComponents.h"
@@ -35,10 +37,12 @@ void registerGameComponents() {
     engine::ComponentRegistry& r = engine::componentRegistry();
     r.add<AdsController>("AdsController");
     r.add<CashUpdateManager>("CashUpdateManager");
+    r.add<DailyBonusController>("DailyBonusController");
     r.add<Loading>("Loading");
     r.add<LoadingPage>("LoadingPage");
     r.add<ORVENConfigs>("ORVENConfigs");
     r.add<ORVENMoreGames>("ORVENMoreGames");
+    r.add<OrvenNotifications>("OrvenNotifications");
     r.add<PersistAcrossScenes>("PersistAcrossScenes");
     r.add<RS_SetPrefsHash>("RS_SetPrefsHash");
     r.add<RewardedAds>("RewardedAds");

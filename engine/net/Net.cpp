@@ -61,6 +61,7 @@ struct Net::Transfers {
         std::chrono::steady_clock::duration stall{};
         std::chrono::steady_clock::time_point lastByte;  // or the start
         bool paused = false;                             // for the step budget
+        bool canPause = true;  // curl cannot pause a file:// transfer: it reads it all at once
         Transfers* owner = nullptr;
     };
     CURLM* multi = nullptr;
@@ -83,7 +84,7 @@ struct Net::Transfers {
         Transfers& all = *t->owner;
         // Over budget: curl keeps the bytes and hands them over again once resumed. A piece
         // larger than a whole budget is still taken as the step's first.
-        if (n > all.budget && all.budget < kStepBudgetBytes) {
+        if (t->canPause && n > all.budget && all.budget < kStepBudgetBytes) {
             t->paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
@@ -151,6 +152,7 @@ std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLim
     t.easy = curl_easy_init();
     CURL* e = t.easy;
     const std::string scheme = schemeOf(address);
+    t.canPause = scheme != "file";
     const long stall = std::max(1L, std::lround(limits.stallSeconds));
     t.stall = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(limits.stallSeconds));

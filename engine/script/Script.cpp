@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "engine/clock/LocalTime.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -228,10 +230,38 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         c.name = w[2];
         c.frames = framesFor(60.0);
         if (w.size() == 4 && !seconds(line, w[3], c.frames)) return false;
+    } else if (verb == "clock") {
+        if (w.size() != 3 || (w[1] != "set" && w[1] != "advance"))
+            return fail(line, "usage: clock set YYYY-MM-DDTHH:MM[:SS][Z] | clock advance SPAN");
+        if (w[1] == "set") {
+            c.kind = Kind::ClockSet;
+            const auto instant = parseDateTime(w[2]);
+            if (!instant) {
+                return fail(line, "expected a local date and time such as 2027-03-01T20:00, got '" +
+                                      std::string(w[2]) + "'");
+            }
+            c.ticks = instant->time_since_epoch().count();
+        } else {
+            c.kind = Kind::ClockAdvance;
+            const auto span = parseSpan(w[2]);
+            if (!span) {
+                return fail(line, "expected a span such as 14h, 24h1m or -1d, got '" +
+                                      std::string(w[2]) + "'");
+            }
+            c.ticks = span->count();
+        }
+    } else if (verb == "focus") {
+        c.kind = Kind::Focus;
+        if (!count(line, w, 2, "focus lost|gained")) return false;
+        if (w[1] != "lost" && w[1] != "gained") {
+            return fail(line, "expected lost or gained, got '" + std::string(w[1]) + "'");
+        }
+        c.on = w[1] == "gained";
     } else if (verb == "expect") {
         if (w.size() < 3)
             return fail(line,
-                        "usage: expect scene|pref|nopref|active|inactive|text|volume|adverts ...");
+                        "usage: expect scene|pref|nopref|active|inactive|text|volume|adverts|"
+                        "notifications|notification ...");
         const std::string_view what = w[1];
         c.name = w[2];
         if (what == "scene") {
@@ -261,6 +291,24 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
             if (!parseReal(w[2], c.real) || c.real < 0.0 || c.real > 1.0) {
                 return fail(line, "expected a volume from 0 to 1, got '" + std::string(w[2]) + "'");
             }
+        } else if (what == "notifications") {
+            c.kind = Kind::ExpectNotifications;
+            if (!count(line, w, 3, "expect notifications N")) return false;
+            if (!parseInt(w[2], c.number) || c.number < 0) {
+                return fail(line, "expected a count, got '" + std::string(w[2]) + "'");
+            }
+        } else if (what == "notification") {
+            c.kind = Kind::ExpectNotification;
+            if (w.size() < 4) return fail(line, "usage: expect notification I HOURS [TEXT]");
+            if (!parseInt(w[2], c.number) || c.number < 1) {
+                return fail(line, "expected a position from 1, got '" + std::string(w[2]) + "'");
+            }
+            if (!parseReal(w[3], c.real)) {
+                return fail(line, "expected a delay in hours, got '" + std::string(w[3]) + "'");
+            }
+            c.text = w.restFrom(4);
+            if (c.text.size() >= 2 && c.text.front() == '"' && c.text.back() == '"')
+                c.text = c.text.substr(1, c.text.size() - 2);
         } else if (what == "text") {
             c.kind = Kind::ExpectText;
             c.text = w.restFrom(3);
@@ -317,10 +365,10 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
         const bool bound = stripped.size() == 5 && stripped[0] == "expect" &&
                            stripped[1] == "pref" && (stripped[3] == ">" || stripped[3] == "<");
         const bool freeText =
-            !bound &&
-            (verb == "type" || verb == "keys" ||
-             (verb == "expect" && whole.size() > 1 && (whole[1] == "text" || whole[1] == "pref")) ||
-             (verb == "pref" && whole.size() > 3 && whole[3] == "string"));
+            !bound && (verb == "type" || verb == "keys" ||
+                       (verb == "expect" && whole.size() > 1 &&
+                        (whole[1] == "text" || whole[1] == "pref" || whole[1] == "notification")) ||
+                       (verb == "pref" && whole.size() > 3 && whole[3] == "string"));
         const Words w = (verb.front() == '#') ? Words{} : freeText ? whole : stripped;
         if (w.size() == 0) continue;
 

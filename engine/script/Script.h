@@ -24,7 +24,13 @@
 //   expect volume V             the master volume of the sound output, 0 to 1
 //   expect adverts interstitial|rewarded N   that many adverts of the kind asked for so far
 //                               (a VALUE in double quotes is taken inside them, blanks and all)
+//   clock set YYYY-MM-DDTHH:MM[:SS][Z]   the run's test clock to that local (Z: UTC) time
+//   clock advance SPAN          move it by a span: 14h, 25h, 24h1m, 90s, -1d
+//   focus lost|gained           the game leaves or regains the foreground
+//   expect notifications N      notifications asked for since the last cancel
+//   expect notification I HOURS [TEXT]  the I-th of them (from 1): its delay (and text)
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +67,12 @@ struct ScriptCommand {
         ExpectInactive,
         ExpectText,
         ExpectVolume,
-        ExpectAdverts
+        ExpectAdverts,
+        ClockSet,
+        ClockAdvance,
+        Focus,
+        ExpectNotifications,
+        ExpectNotification
     };
     enum class PrefType { Int, Float, String };
 
@@ -79,6 +90,7 @@ struct ScriptCommand {
     double real = 0.0;     // float preference values, expected volume
     RewardedAnswer answer = RewardedAnswer::Complete;
     bool on = false;
+    std::int64_t ticks = 0;  // clock set: 100 ns ticks since 1970 (UTC); clock advance: the span
 };
 
 struct Script {

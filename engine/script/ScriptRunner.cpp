@@ -1,5 +1,6 @@
 #include "engine/script/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -9,9 +10,11 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/RewardedAnswer.h"
 #include "engine/audio/Audio.h"
+#include "engine/clock/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/notify/Notifications.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/AutoplayControl.h"
@@ -298,6 +301,49 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             const auto asked = static_cast<long long>(ads->requested(kind));
             if (asked == c.number) return true;
             failure = std::to_string(asked) + " " + c.name + " adverts were asked for";
+            return false;
+        }
+        case Kind::ClockSet:
+        case Kind::ClockAdvance: {
+            Clock* clock = Clock::find(world_);
+            if (clock == nullptr || clock->source() != ClockSource::Test) {
+                failure = "this run keeps the system's time; only a test clock can be moved";
+                return false;
+            }
+            if (c.kind == Kind::ClockSet)
+                clock->set(Instant(Ticks(c.ticks)));
+            else
+                clock->advance(Ticks(c.ticks));
+            return true;
+        }
+        case Kind::Focus:
+            world_.setFocus(c.on);
+            step();
+            return true;
+        case Kind::ExpectNotifications:
+        case Kind::ExpectNotification: {
+            Notifications* notifications = Notifications::find(world_);
+            if (notifications == nullptr) {
+                failure = "this run has no notification service";
+                return false;
+            }
+            const auto& sent = notifications->sent();
+            if (c.kind == Kind::ExpectNotifications) {
+                if (static_cast<long long>(sent.size()) == c.number) return true;
+                failure = std::to_string(sent.size()) + " asked for";
+                return false;
+            }
+            if (static_cast<std::size_t>(c.number) > sent.size()) {
+                failure = "only " + std::to_string(sent.size()) + " asked for";
+                return false;
+            }
+            const LocalNotification& n = sent[static_cast<std::size_t>(c.number - 1)];
+            const double hours = std::chrono::duration<double, std::ratio<3600>>(n.delay).count();
+            if (std::abs(hours - c.real) <= 1e-6 && (c.text.empty() || n.text == c.text))
+                return true;
+            std::ostringstream found;
+            found << "found " << hours << " h, \"" << n.text << "\"";
+            failure = found.str();
             return false;
         }
     }

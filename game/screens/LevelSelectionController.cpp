@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
+#include "game/rewards/DailyBonusController.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/SceneLoads.h"
@@ -49,6 +50,10 @@ void LevelSelectionController::onCreate() {
     }
     LevelLockCheck();
     ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::levelselection, 0, 0);
+    // The page action's daily bonus step; it moves into RunActions with the rest of the page's
+    // actions. The panel's controller is created before this screen's (it comes first in the
+    // scene), so it is there to ask.
+    ShowDailyRewards();
 }
 
 void LevelSelectionController::LevelLockCheck() {

@@ -33,8 +33,10 @@
 #include "app/Registration.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/clock/DateTimeBinary.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/notify/detail/PendingRecord.h"
 #include "engine/render/PictureFile.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/JsonDoc.h"
@@ -658,6 +660,14 @@ std::optional<Outcome> readSeed(const std::string& harness, const fs::path& seed
         o.accepted = configs.GetXMlData(bytes);
         configs.GetMenuAdAndExitAdsXmlData(bytes);
         if (!o.accepted) o.error = "not a whole game document; read as far as its rules allow";
+    } else if (harness == "stored-dates") {
+        // A stored date-time, or a record of pending reminders.
+        const auto value = engine::datetime::parseText(bytes);
+        int dropped = 0;
+        const auto record = engine::notify_detail::readRecord(bytes, dropped);
+        o.accepted =
+            (value && engine::datetime::fromBinary(*value)) || (!record.empty() && dropped == 0);
+        if (!o.accepted) o.error = "neither a stored date-time nor a whole record";
     } else {
         return std::nullopt;
     }

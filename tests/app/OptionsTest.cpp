@@ -76,6 +76,20 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(app::parseOptions({"--fullscreen"}).options.fullscreen);
 }
 
+TEST(Options, ARemindersIdAndItsDelivery) {
+    const auto opened = app::parseOptions({"--from-notification", "ab12-3", "--prefs", "p.sqlite"});
+    ASSERT_EQ(opened.error, "");
+    EXPECT_EQ(opened.options.fromNotification, "ab12-3");
+    // The title and the text are single arguments, blanks and dashes included.
+    const auto delivery =
+        app::parseOptions({"--deliver-notification", "ab12-3", "Bottle Range", "--not an option"});
+    ASSERT_EQ(delivery.error, "");
+    ASSERT_TRUE(delivery.options.deliverNotification);
+    EXPECT_EQ(delivery.options.deliverNotification->id, "ab12-3");
+    EXPECT_EQ(delivery.options.deliverNotification->title, "Bottle Range");
+    EXPECT_EQ(delivery.options.deliverNotification->text, "--not an option");
+}
+
 TEST(Options, DemoAndScreenshot) {
     const auto demo = app::parseOptions({"--headless", "--demo"});
     ASSERT_EQ(demo.error, "");
@@ -133,6 +147,9 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
          "--screenshot needs a window; it cannot go with --headless or --script"},
         {{"--screenshot", "s.png", "--frames", "0"}, "--screenshot needs at least one frame"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--from-notification"}, "--from-notification needs a value"},
+        {{"--deliver-notification", "id", "title"},
+         "--deliver-notification needs an id, a title and a text"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280'"},
         {{"--size", "1280x"},
          "--size needs WIDTHxHEIGHT in pixels, 160 to 16384 each, not '1280x'"},

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,28 @@ TEST_F(Downloads, ALimitCountsTheBodyEvenFromAFile) {
     auto fits = net.fetch("file://" + dir.write("fits.xml", std::string(10, 'x')), small);
     finish(fits);
     EXPECT_TRUE(fits->ok()) << fits->error();
+}
+
+// Files are read whole in one go (curl cannot pause them), so the step's byte budget, which
+// holds network transfers back, must not fail them: four pictures of 40 KiB in one step.
+TEST(LocalRuns, SeveralFilesFetchedInOneStepAllArriveWhole) {
+    test_support::TempDir dir;
+    engine::World world;
+    Net& net = Net::install(world, engine::NetMode::LocalOnly);
+    DownloadLimits configured;
+    configured.allowFile = true;
+    std::vector<std::shared_ptr<Download>> pictures;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "picture" + std::to_string(i) + ".png";
+        pictures.push_back(
+            net.fetch("file://" + dir.write(name, std::string(40 << 10, 'x')), configured));
+    }
+    for (int frame = 0; frame < 10; ++frame)
+        world.step(1.0f / 60.0f);
+    for (const auto& d : pictures) {
+        EXPECT_TRUE(d->ok()) << d->error();
+        EXPECT_EQ(d->body().size(), std::size_t{40} << 10);
+    }
 }
 
 TEST(Addresses, RelativeAddressesStayBelowTheirBase) {
