@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
@@ -64,15 +65,18 @@ const Overlay& UiOverlay::build(const World& world, glm::ivec2 screenSize) {
                 } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
                     if (!text->isVisible() || text->text.empty()) continue;
                     const UiRect rect = rt->screenRect(screen);
+                    // A label grows and shrinks with its element: none while it is scaled to
+                    // nothing, as a button growing into view.
+                    const float grown = std::abs(object.transform().lossyScale().y);
+                    if (rect.empty() || grown <= 0.0f) continue;
                     OverlayItem& item = next();
                     item.kind = OverlayItem::Kind::Text;
                     item.min = rect.min;
                     item.size = rect.size;
                     item.color = text->color;
                     item.text = text->text;
-                    item.pixelSize = std::max(
-                        1,
-                        static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+                    const float pixels = static_cast<float>(text->fontSize) * scale * grown;
+                    item.pixelSize = std::max(1, static_cast<int>(std::lround(pixels)));
                     item.align = alignOf(text->alignment);
                     item.source = Handle<GameObject>(&object);
                 }

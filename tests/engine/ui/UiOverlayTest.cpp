@@ -83,6 +83,30 @@ TEST_F(UiOverlayTest, PlacesElementsOnTheScreenAndScalesBordersAndText) {
     EXPECT_EQ(t.size, glm::vec2(200, 50));
 }
 
+// A button growing into view: its label grows with it and is not there at scale 0.
+TEST_F(UiOverlayTest, ALabelScalesWithItsElement) {
+    engine::GameObject& canvas = w.canvas("Canvas");
+    engine::GameObject& button = w.element(canvas, "PlayBtn", {400, 100});
+    engine::Text& label = button.addComponent<engine::Text>();
+    label.text = "Play";
+    label.fontSize = 40;
+    w.step();
+    const struct {
+        float scale;
+        std::size_t items;
+        int pixelSize;
+    } cases[] = {{1.0f, 1, 40}, {0.5f, 1, 20}, {0.0f, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        button.transform().setLocalScale(glm::vec3(c.scale));
+        const engine::Overlay& items = overlay.build(w.world, kScreen);
+        ASSERT_EQ(items.size(), c.items);
+        if (c.items > 0) {
+            EXPECT_EQ(items[0].pixelSize, c.pixelSize);
+        }
+    }
+}
+
 TEST_F(UiOverlayTest, EachAlignmentPlacesTheLineAtItsCornerEdgeOrCentre) {
     const struct {
         engine::TextAnchor anchor;
