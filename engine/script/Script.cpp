@@ -260,7 +260,8 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
     } else if (verb == "expect") {
         if (w.size() < 3)
             return fail(line,
-                        "usage: expect scene|pref|nopref|active|inactive|text|volume|adverts|"
+                        "usage: expect "
+                        "scene|pref|nopref|active|inactive|visible|hidden|text|volume|adverts|"
                         "notifications|notification ...");
         const std::string_view what = w[1];
         c.name = w[2];
@@ -276,6 +277,12 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
         } else if (what == "inactive") {
             c.kind = Kind::ExpectInactive;
             if (!count(line, w, 3, "expect inactive NAME")) return false;
+        } else if (what == "visible") {
+            c.kind = Kind::ExpectVisible;
+            if (!count(line, w, 3, "expect visible NAME")) return false;
+        } else if (what == "hidden") {
+            c.kind = Kind::ExpectHidden;
+            if (!count(line, w, 3, "expect hidden NAME")) return false;
         } else if (what == "adverts") {
             c.kind = Kind::ExpectAdverts;
             if (!count(line, w, 4, "expect adverts interstitial|rewarded N")) return false;

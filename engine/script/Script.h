@@ -21,6 +21,8 @@
 //   until scene NAME [SECONDS]  advance until NAME is the loaded scene (default limit 60 s)
 //   expect scene NAME | expect pref KEY VALUE | expect pref KEY > N | expect pref KEY < N
 //   expect nopref KEY | expect active NAME | expect inactive NAME | expect text NAME VALUE
+//   expect visible NAME | expect hidden NAME   an element a tap could reach (on the screen and
+//                               not scaled to nothing), or none of that name
 //   expect volume V             the master volume of the sound output, 0 to 1
 //   expect adverts interstitial|rewarded N   that many adverts of the kind asked for so far
 //                               (a VALUE in double quotes is taken inside them, blanks and all)
@@ -65,6 +67,8 @@ struct ScriptCommand {
         ExpectNoPref,
         ExpectActive,
         ExpectInactive,
+        ExpectVisible,
+        ExpectHidden,
         ExpectText,
         ExpectVolume,
         ExpectAdverts,

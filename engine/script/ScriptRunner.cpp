@@ -259,6 +259,15 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
                                         " objects of that name active";
             return false;
         }
+        case Kind::ExpectVisible:
+        case Kind::ExpectHidden: {
+            const UiSystem* ui = UiSystem::find(world_);
+            const bool visible = ui != nullptr && ui->findVisibleElement(c.name) != nullptr;
+            if (visible == (c.kind == Kind::ExpectVisible)) return true;
+            failure = visible ? "one of that name is on the screen"
+                              : "none of that name is on the screen";
+            return false;
+        }
         case Kind::ExpectText: {
             const auto all = objectsNamed(world_, c.name);
             // The text shown: prefer an active object's, as several screens reuse names.
