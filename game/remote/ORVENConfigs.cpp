@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/remote/ConfigReading.h"
 #include "game/remote/ORVENMoreGames.h"
+#include "game/rewards/DailyBonusController.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/UpgradeManager.h"
@@ -348,7 +349,6 @@ void ORVENConfigs::RunActions(Pagetype page, int lvlNum, int) {
     levelNumber = lvlNum;
     engine::log::debug("RunActions:: page " + std::to_string(static_cast<int>(page)) + " level " +
                        std::to_string(lvlNum));
-    // The daily bonus's check joins these steps with its screen.
     switch (page) {
         case Pagetype::menu:
             engine::setActive(loadingPage, false);
@@ -452,7 +452,7 @@ void ORVENConfigs::ShowGameUpdatePopup() {
 }
 
 void ORVENConfigs::ShowDailyRewards() {
-    // The daily bonus checks here once the game has one.
+    game::ShowDailyRewards();
 }
 
 void ORVENConfigs::ShowRewardsUI() {

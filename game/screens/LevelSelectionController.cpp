@@ -49,11 +49,14 @@ void LevelSelectionController::onCreate() {
         label->text = std::to_string(GameEnumsManager::TotalCoins());
     }
     LevelLockCheck();
-    ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::levelselection, 0, 0);
-    // The page action's daily bonus step; it moves into RunActions with the rest of the page's
-    // actions. The panel's controller is created before this screen's (it comes first in the
-    // scene), so it is there to ask.
-    ShowDailyRewards();
+    // The page action checks the daily bonus; a run begun on this screen, without the
+    // configuration, checks it here. The panel's controller is created before this screen's (it
+    // comes first in the scene), so it is there to ask.
+    if (ORVENConfigs* live = ORVENConfigs::instance.get()) {
+        live->RunActions(ORVENConfigs::Pagetype::levelselection, 0, 0);
+    } else {
+        ShowDailyRewards();
+    }
 }
 
 void LevelSelectionController::LevelLockCheck() {
