@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/state/MotionChoice.h"
 #include "game/state/PlayerSettings.h"
 #include "game/state/SoundManager.h"
 #include "game/ui/CrosshairTint.h"
@@ -39,6 +40,7 @@ void SettingsPage::describe(engine::TypeBuilder<SettingsPage>& t) {
     t.field("sensitivitySlider", &SettingsPage::sensitivitySlider);
     t.field("sensitivityText", &SettingsPage::sensitivityText);
     t.field("invertAimText", &SettingsPage::invertAimText);
+    t.field("reduceMotionText", &SettingsPage::reduceMotionText);
     t.field("leftHandedText", &SettingsPage::leftHandedText);
     t.field("crosshairSwatch", &SettingsPage::crosshairSwatch);
     t.field("crosshairText", &SettingsPage::crosshairText);
@@ -51,6 +53,7 @@ void SettingsPage::describe(engine::TypeBuilder<SettingsPage>& t) {
     t.method("OpenSettingsClicked", &SettingsPage::OpenSettingsClicked);
     t.method("SettingsBackBtnClicked", &SettingsPage::SettingsBackBtnClicked);
     t.method("InvertAimBtnClicked", &SettingsPage::InvertAimBtnClicked);
+    t.method("ReduceMotionBtnClicked", &SettingsPage::ReduceMotionBtnClicked);
     t.method("LeftHandedBtnClicked", &SettingsPage::LeftHandedBtnClicked);
     t.method("CrosshairBtnClicked", &SettingsPage::CrosshairBtnClicked);
     t.method("RenderScaleBtnClicked", &SettingsPage::RenderScaleBtnClicked);
@@ -93,6 +96,7 @@ void SettingsPage::show() {
     setText(renderScaleText, "Render scale: " + std::to_string(settings::renderScale()) + " %");
     const int cap = settings::frameCap();
     setText(frameCapText, "Frame cap: " + (cap > 0 ? std::to_string(cap) : std::string("none")));
+    setText(reduceMotionText, "Reduce motion: " + onOff(MotionChoice::stored(world())));
 }
 
 void SettingsPage::OpenSettingsClicked() {
@@ -110,6 +114,12 @@ void SettingsPage::SettingsBackBtnClicked() {
 void SettingsPage::InvertAimBtnClicked() {
     SoundManager::clickIfPresent();
     settings::setInvertAim(!settings::invertAim());
+    show();
+}
+
+void SettingsPage::ReduceMotionBtnClicked() {
+    SoundManager::clickIfPresent();
+    MotionChoice::store(world(), !MotionChoice::stored(world()));
     show();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The player's settings page, one prefab reached from the menu's settings and from the pause
 // page: aim sensitivity, inverted vertical aim, the left-handed layout, the crosshair colour,
-// music and effects volumes, render scale and frame cap. Each control stores its preference and
-// puts it in force at once (game/state/PlayerSettings.h); the page shows what is stored whenever
-// it opens. Closing it brings back the page it was opened from.
+// music and effects volumes, render scale, frame cap and reduced motion. Each control stores its
+// preference and puts it in force at once (game/state/PlayerSettings.h); the page shows what is
+// stored whenever it opens. Closing it brings back the page it was opened from.
 
 #include <string>
 
@@ -36,6 +36,7 @@ public:
     engine::Handle<engine::Text> effectsText;
     engine::Handle<engine::Text> renderScaleText;
     engine::Handle<engine::Text> frameCapText;
+    engine::Handle<engine::Text> reduceMotionText;
 
     static void describe(engine::TypeBuilder<SettingsPage>& t);
 
@@ -49,6 +50,7 @@ public:
     void CrosshairBtnClicked();
     void RenderScaleBtnClicked();
     void FrameCapBtnClicked();
+    void ReduceMotionBtnClicked();
     // The sliders' value changes.
     void SensitivityChanged();
     void MusicChanged();

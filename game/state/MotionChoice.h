@@ -17,6 +17,9 @@ public:
 
     // On when the run asks for it or the world's store holds 1 under kPrefKey.
     static bool reduced(engine::World& world);
+    // The player's stored choice (off without a store), and setting it.
+    static bool stored(engine::World& world);
+    static void store(engine::World& world, bool reduced);
     static void setForRun(bool reduced) { forRun_ = reduced; }
     static bool forRun() { return forRun_; }
 
