@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
+#include "game/rewards/DailyBonusController.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/Scenes.h"
@@ -33,7 +34,6 @@ constexpr int kExitStartup = 2;
 constexpr double kLevelGraceSeconds = 30.0;
 // Long enough on the level complete screen for its coins, stars and page action.
 constexpr const char* kCompleteScreenWait = "wait 1.6\n";
-constexpr int kDailyBonusDays = 7;  // the slots of the level selection's daily bonus
 constexpr int kIconsPerPage = 10;
 
 // The script line that waits at most `seconds` for `scene`.
@@ -72,7 +72,7 @@ private:
 // would, so it no longer covers the icons.
 bool collectDailyBonus(ScreenDriver& screens) {
     if (!screens.play("wait 0.8\n") || !screens.visible("DailyBonusObj")) return true;
-    for (int day = 1; day <= kDailyBonusDays; ++day) {
+    for (int day = 1; day <= game::DailyBonusController::kDays; ++day) {
         const std::string collect = "BtnCollect" + std::to_string(day);
         if (!screens.visible(collect.c_str())) continue;
         return screens.play("tap " + collect + "\nwait 0.5\ntap DailyRewardColectd_Okaybtn\n");

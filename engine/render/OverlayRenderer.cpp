@@ -42,8 +42,7 @@ OverlayRenderer::OverlayRenderer(std::unique_ptr<QuadPass> pass,
     : pass_(std::move(pass)),
       ownTextures_(std::move(ownTextures)),
       textures_(*textures),
-      text_(std::move(text)),
-      withPictures_(ownTextures_ == nullptr) {}
+      text_(std::move(text)) {}
 
 OverlayRenderer::~OverlayRenderer() = default;
 
@@ -62,7 +61,9 @@ void OverlayRenderer::draw(const Overlay& overlay, glm::ivec2 screenSize) {
 void OverlayRenderer::drawRect(const OverlayItem& item) {
     const float fill = glm::clamp(item.fill, 0.0f, 1.0f);
     if (item.size.x <= 0.0f || item.size.y <= 0.0f || fill <= 0.0f) return;
-    const Texture* t = withPictures_ && !item.sprite.empty() ? textures_.get(item.sprite) : nullptr;
+    // Made without pictures, it has only its own white texel to draw with.
+    const bool withPictures = ownTextures_ == nullptr;
+    const Texture* t = withPictures && !item.sprite.empty() ? textures_.get(item.sprite) : nullptr;
     if (t != nullptr && item.border != glm::vec4(0.0f)) {
         // Panels are drawn whole; filling is for bars, which are not sliced.
         const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};

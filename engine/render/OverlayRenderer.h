@@ -44,7 +44,6 @@ private:
     std::unique_ptr<TextureCache> ownTextures_;  // when made without pictures: a white texel
     TextureCache& textures_;                     // ownTextures_ or the renderer's cache
     std::unique_ptr<TextCache> text_;
-    bool withPictures_;
 };
 
 }  // namespace engine

@@ -28,8 +28,8 @@ constexpr engine::Ticks kDay = std::chrono::hours(24);
 constexpr float kOpenSeconds = 0.25f;
 constexpr float kSwapSeconds = 0.1f;
 constexpr float kSwapDelaySeconds = 0.2f;
-// Confirmed collections after which the bonus is no longer offered: the seven days of the panel.
-constexpr int kLastCountedCollection = 6;
+// Confirmed collections after which the bonus is no longer offered: the panel's days.
+constexpr int kLastCountedCollection = DailyBonusController::kDays - 1;
 
 template <class T>
 T* at(const std::vector<engine::Handle<T>>& list, int index) {

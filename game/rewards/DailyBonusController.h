@@ -29,6 +29,8 @@ namespace game {
 
 class DailyBonusController : public engine::Component {
 public:
+    // The days the panel offers, one slot each.
+    static constexpr int kDays = 7;
     // Preference keys.
     static constexpr std::string_view LastDayTime = "LastDayTimeA";        // 64-bit date-time text
     static constexpr std::string_view BonusTaken = "BonusTakenB";          // "true" / "false"
