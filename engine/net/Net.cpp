@@ -90,9 +90,10 @@ struct Net::Transfers {
         }
         all.budget -= std::min(n, all.budget);
         t->lastByte = std::chrono::steady_clock::now();
-        if (d->body_.capacity() == 0) {
+        if (d->body_.empty()) {
             // One allocation for an announced length (within the limit): growing a picture by
-            // doubling would copy megabytes inside some frame's step.
+            // doubling would copy megabytes inside some frame's step. (An empty string still
+            // has a small inline capacity, so the first write is the test, not capacity 0.)
             curl_off_t announced = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             if (announced > 0) {

@@ -4,6 +4,7 @@
 
 #include "engine/net/Net.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,6 +21,9 @@ namespace {
 using engine::Download;
 using engine::DownloadLimits;
 using engine::Net;
+
+constexpr std::size_t kAnnouncedBytes = 1'000'000;
+constexpr std::size_t kPiece = 16 << 10;
 
 struct Downloads : testing::Test {
     net_test::LoopbackServer server;
@@ -48,6 +52,16 @@ struct Downloads : testing::Test {
                 sink.done();
                 return true;
             });
+        });
+        r.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            // A length announced up front, sent in pieces as a static server would.
+            res.set_content_provider(kAnnouncedBytes, "image/png",
+                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         const std::string piece(
+                                             std::min(kPiece, kAnnouncedBytes - offset), 'p');
+                                         sink.write(piece.data(), piece.size());
+                                         return true;
+                                     });
         });
         r.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/xml", [](std::size_t, httplib::DataSink& sink) {
@@ -89,6 +103,18 @@ TEST_F(Downloads, AGoodDocumentArrivesWholeThroughARedirect) {
     finish(big);
     ASSERT_TRUE(big->ok()) << big->error();
     EXPECT_EQ(big->body(), std::string(std::size_t{1} << 20, 'x'));
+}
+
+// Growing a picture by doubling copies it again and again, megabytes inside one frame's step;
+// a body whose length the server announced is allocated once, at its first bytes.
+TEST_F(Downloads, ABodyOfAnnouncedLengthIsAllocatedOnce) {
+    DownloadLimits picture;
+    picture.maxBytes = std::size_t{8} << 20;
+    auto d = net.fetch(server.url("/announced"), picture);
+    finish(d);
+    ASSERT_TRUE(d->ok()) << d->error();
+    EXPECT_EQ(d->body().size(), kAnnouncedBytes);
+    EXPECT_EQ(d->body().capacity(), kAnnouncedBytes);
 }
 
 TEST_F(Downloads, EveryBadAnswerEndsAsAFailure) {
