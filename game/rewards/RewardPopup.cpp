@@ -23,8 +23,8 @@ const std::array<RewardPopup::Row, 4> RewardPopup::kRows{{
      &RewardPopup::SubscribeText, isSubscribed},
     {"Instagram", &RewardPopup::InstaPageLink, &RewardPopup::instagramBtn,
      &RewardPopup::instagramText, isInstagramFollowed},
-    {"Twitter", &RewardPopup::twitterPageLink, &RewardPopup::twitterBtn,
-     &RewardPopup::twitterText, isTwitterFollowed},
+    {"Twitter", &RewardPopup::twitterPageLink, &RewardPopup::twitterBtn, &RewardPopup::twitterText,
+     isTwitterFollowed},
 }};
 
 namespace {

@@ -77,9 +77,9 @@ public:
 private:
     struct Row {
         std::string_view name;  // the button's name and the handler's argument
-        std::string RewardPopup::* link;
-        engine::Handle<engine::GameObject> RewardPopup::* button;
-        engine::Handle<engine::Text> RewardPopup::* label;
+        std::string RewardPopup::*link;
+        engine::Handle<engine::GameObject> RewardPopup::*button;
+        engine::Handle<engine::Text> RewardPopup::*label;
         std::string_view flag;
     };
     static const std::array<Row, 4> kRows;

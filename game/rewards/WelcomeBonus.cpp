@@ -31,7 +31,8 @@ bool WelcomeBonus::taken() {
 void WelcomeBonus::onEnable() {
     const ORVENConfigs* configs = ORVENConfigs::instance.get();
     engine::Text* amount = bonusAmountText.get();
-    if (configs != nullptr && amount != nullptr) amount->text = std::to_string(configs->WelcomeBonus);
+    if (configs != nullptr && amount != nullptr)
+        amount->text = std::to_string(configs->WelcomeBonus);
 }
 
 void WelcomeBonus::TakeBounusBtn() {

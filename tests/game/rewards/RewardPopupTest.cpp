@@ -45,7 +45,8 @@ const std::array<Row, 4> kRows{{
 struct SocialPopup {
     engine::World world;
     JournalPrefs& prefs;
-    engine::SystemShell& shell = engine::SystemShell::install(world, engine::ShellBackend::Recording);
+    engine::SystemShell& shell =
+        engine::SystemShell::install(world, engine::ShellBackend::Recording);
     engine::Tweens& tweens = engine::Tweens::install(world);
     engine::GameObject& popup = world.createObject("RewardsPopup");
     engine::GameObject& freeCoins = world.createObject("FreeCoinsPage");

@@ -40,9 +40,7 @@ public:
     bool hasKey(std::string_view key) const override { return inner_.hasKey(key); }
 
     void setInt(std::string_view key, int value) override { record({std::string(key), value}); }
-    void setFloat(std::string_view key, float value) override {
-        record({std::string(key), value});
-    }
+    void setFloat(std::string_view key, float value) override { record({std::string(key), value}); }
     void setString(std::string_view key, std::string_view value) override {
         record({std::string(key), std::string(value)});
     }
