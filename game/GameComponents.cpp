@@ -12,8 +12,10 @@
 #include "game/remote/UserAgreement.h"
 #include "game/rewards/AdsController.h"
 #include "game/rewards/DailyBonusController.h"
+#include "game/rewards/RewardPopup.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/WatchVideoToUnlock.h"
+#include "game/rewards/WelcomeBonus.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/state/CashUpdateManager.h"
 #include "game/state/Loading.h"
@@ -54,6 +56,8 @@ void registerGameComponents() {
     r.add<WatchVideoToUnlock>("WatchVideoToUnlock");
     r.add<TweenHandler>("TweenHandler");
     r.add<UserAgreement>("UserAgreement");
+    r.add<WelcomeBonus>("WelcomeBonus");
+    r.add<RewardPopup>("RewardPopup");
     r.add<RatePopup>("RatePopup");
     r.add<SharePopup>("SharePopup");
     r.add<UpdateGamePopup>("UpdateGamePopup");

@@ -214,6 +214,18 @@ TEST(GlScreenLayoutCrosshair, SitsAtTheCentreOfEveryShape) {
 
 const Screen kScreens[] = {
     {.label = "splash", .scene = game::scenes::kSplash, .frames = 20},
+    {.label = "welcome bonus",
+     .scene = game::scenes::kSplash,
+     .show = {"Canvas/welcomeBonusPopup"},
+     .frames = 20},
+    {.label = "social rewards",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENConfigs/ConfigCanvas/RewardsPopup"},
+     .frames = 20},
+    {.label = "free coins",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENConfigs/ConfigCanvas/RewardsPopup", "ORVENConfigs/ConfigCanvas/FreeCoinsPage"},
+     .frames = 40},
     {.label = "first start name page", .scene = game::scenes::kMenu, .returningPlayer = false},
     {.label = "doctor page",
      .scene = game::scenes::kMenu,
