@@ -421,8 +421,6 @@ struct Tweens::State {
         if (!(dt > 0.0f) && !(realDt > 0.0f)) return;
         ++pass;
         inPass = true;
-        const double now[2] = {world->time().time, world->time().unscaledTime};
-        const float frame[2] = {dt, realDt};
         const std::size_t n = hot.size();
         for (std::size_t k = 0; k < n; ++k) {
             // The objects are scattered over the heap; asking for them a few records ahead
@@ -432,8 +430,8 @@ struct Tweens::State {
                 prefetchObject(ahead.lastSeen, ahead.slot);
             }
             Hot& h = hot[k];
-            const int clock = (h.flags & kUnscaled) ? 1 : 0;
-            const float hdt = frame[clock];
+            const bool unscaled = (h.flags & kUnscaled) != 0;
+            const float hdt = unscaled ? realDt : dt;
             if (!(hdt > 0.0f)) continue;
             if (h.phase == Phase::Running && !(h.flags & kSlowPath) && stepPlainly(h, hdt))
                 continue;
@@ -443,8 +441,8 @@ struct Tweens::State {
                 // Only the part of the frame since the request counts: one made in this
                 // frame's updates starts from nothing, one made before the frame gets all of it.
                 h.flags &= static_cast<std::uint8_t>(~kFresh);
-                advanceBy =
-                    std::clamp(static_cast<float>(now[clock] - cold[k].requestedAt), 0.0f, hdt);
+                const double now = unscaled ? world->time().unscaledTime : world->time().time;
+                advanceBy = std::clamp(static_cast<float>(now - cold[k].requestedAt), 0.0f, hdt);
             }
             advance(static_cast<std::uint32_t>(k), advanceBy);
         }
