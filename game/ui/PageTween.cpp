@@ -42,10 +42,28 @@ void PageTween::onEnable() {
 
 void PageTween::onDisable() {
     // Our own hiding at entry, and a scene being unloaded, are not the page being left.
-    if (entering_ || gameObject().isDestroying() || !style_.tweenOutOnDisable) return;
-    // Left during its entrance: nothing of it runs on, and the page waits laid out as authored.
-    backToRest();
-    Call_TweenOut();
+    if (entering_ || gameObject().isDestroying()) return;
+    // Hidden during its entrance: nothing of it runs on, and the page waits laid out as
+    // authored, so it is whole when it is shown again. Only then: once the entrance is over the
+    // layout may have been changed on purpose (the controls mirrored for the left hand).
+    if (entranceRunning()) backToRest();
+    if (style_.tweenOutOnDisable) Call_TweenOut();
+}
+
+bool PageTween::entranceRunning() const {
+    engine::Tweens* tweens = engine::Tweens::find(world());
+    if (tweens == nullptr) return false;
+    auto any = [&](const std::vector<engine::Handle<engine::GameObject>>& list,
+                   engine::TweenKind kind) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& h) {
+            const engine::GameObject* o = h.get();
+            return o != nullptr && tweens->count(*o, kind) > 0;
+        });
+    };
+    return any(ScaleObj, engine::TweenKind::Scale) || any(MoveObj, engine::TweenKind::Move) ||
+           any(MoveObj_FromDown, engine::TweenKind::Move) ||
+           any(MoveObj_FromLeft, engine::TweenKind::Move) ||
+           any(MoveObj_FromRight, engine::TweenKind::Move);
 }
 
 void PageTween::hideUntilBuildUp() {

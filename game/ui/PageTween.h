@@ -14,7 +14,7 @@
 // first frame, so a page never flashes its final layout; an entrance always starts from the
 // authored layout, so a page shown again
 // while its entrance runs starts again from its start state rather than from wherever the
-// running tweens had got to; a page left during its entrance ends its tweens there and is laid
+// running tweens had got to; a page hidden during its entrance ends its tweens there and is laid
 // out as authored, so one shown again without an entrance is whole; a page hidden until its
 // build-up stays hidden when the game shows it sooner (the level shows its controls as it
 // starts); and with reduced motion (MotionChoice) a page appears at once in its final layout,
@@ -109,6 +109,7 @@ private:
 
     void enter();
     void hideUntilBuildUp();
+    bool entranceRunning() const;
     void setAlpha(float alpha);
     void rememberRest();
     void backToRest();

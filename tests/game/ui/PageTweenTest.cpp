@@ -345,11 +345,17 @@ TEST(PageTween, APageHiddenUntilItsBuildUpStaysHiddenWhenShownSooner) {
             for (const auto& [name, o] : p.elements)
                 EXPECT_EQ(p.pivotOf(*o), p.authored.at(name)) << name;
         }
-        // Hidden and shown again by the game later, it stays as it is.
-        p.advance(2.0f);
+        // Hidden by the game mid-entrance (the pause page opens) and shown again, it is whole.
+        p.advance(0.3f);
         p.root.setActive(false);
+        p.advance(1.0f);
         p.root.setActive(true);
         EXPECT_TRUE(p.root.activeSelf());
+        p.w.world.step(kStep);
+        for (const auto& [name, o] : p.elements) {
+            EXPECT_NEAR(glm::distance(p.pivotOf(*o), p.authored.at(name)), 0.0f, 1e-3f) << name;
+            EXPECT_EQ(p.tweens.count(*o), 0) << name;
+        }
         game::MotionChoice::setForRun(false);
     }
 }
