@@ -63,6 +63,8 @@ struct TweenParams {
     // Positions and rotations in the parent's space rather than the world's. Scale is always
     // local.
     bool local = false;
+    // Stepped in real time, so it runs while the game is paused (time scale 0); delays too.
+    bool unscaled = false;
 
     // Handlers by method name, called like named messages on every component of the target
     // that has the method; the target defaults to the tweened object. The per-step handler gets

@@ -64,6 +64,7 @@ enum Flag : std::uint8_t {
     kChained = 1u << 3,  // requested during a step: started after the main pass
     kHasUpdate = 1u << 4,
     kHasComplete = 1u << 5,
+    kUnscaled = 1u << 6,  // stepped in real time, through a pause
     kSlowPath = kFresh | kChained | kHasUpdate,
 };
 
@@ -118,6 +119,7 @@ struct Request {
     Verb verb = Verb::To;
     std::uint8_t mask = 0;
     bool local = false;
+    bool unscaled = false;
     Ease ease = Ease::EaseOutExpo;
     LoopType loop = LoopType::None;
     bool callbacks = false;
@@ -135,10 +137,10 @@ struct Request {
         // C++ callbacks cannot be compared, so such a request is always a new one.
         if (callbacks || o.callbacks) return false;
         return op == o.op && verb == o.verb && mask == o.mask && local == o.local &&
-               ease == o.ease && loop == o.loop && a == o.a && b == o.b && time == o.time &&
-               speed == o.speed && delay == o.delay && onComplete == o.onComplete &&
-               onUpdate == o.onUpdate && completeTarget == o.completeTarget &&
-               updateTarget == o.updateTarget;
+               unscaled == o.unscaled && ease == o.ease && loop == o.loop && a == o.a && b == o.b &&
+               time == o.time && speed == o.speed && delay == o.delay &&
+               onComplete == o.onComplete && onUpdate == o.onUpdate &&
+               completeTarget == o.completeTarget && updateTarget == o.updateTarget;
     }
 };
 
@@ -152,7 +154,7 @@ struct Cold {
     std::uint32_t generation = 1;  // of the record, for TweenId
     std::uint64_t serial = 0;      // request order
     std::uint64_t startPass = 0;
-    double requestedAt = 0.0;  // world time of the request
+    double requestedAt = 0.0;  // world time of the request, unscaled for unscaled tweens
 };
 
 // A link of an object's list that is set (not -1), as an index into the records.
@@ -334,8 +336,9 @@ struct Tweens::State {
         h.loop = request.loop;
         h.mask = request.mask;
         h.elapsed = -std::max(0.0f, request.delay);
-        h.flags =
-            static_cast<std::uint8_t>((request.local ? kLocal : 0) | (inPass ? kChained : kFresh));
+        h.flags = static_cast<std::uint8_t>((request.local ? kLocal : 0) |
+                                            (request.unscaled ? kUnscaled : 0) |
+                                            (inPass ? kChained : kFresh));
         if (request.onUpdate != 0 || params.updated) h.flags |= kHasUpdate;
         if (request.onComplete != 0 || params.completed) h.flags |= kHasComplete;
         c.request = request;
@@ -343,7 +346,7 @@ struct Tweens::State {
         c.updated = std::move(params.updated);
         c.serial = ++serial;
         c.startPass = 0;
-        c.requestedAt = world->time().time;
+        c.requestedAt = request.unscaled ? world->time().unscaledTime : world->time().time;
 
         ObjectEntry& e = claimEntry(object);
         c.prev = -1;
@@ -362,6 +365,7 @@ struct Tweens::State {
         r.verb = verb;
         r.mask = mask;
         r.local = p.local;
+        r.unscaled = p.unscaled;
         r.ease = p.ease;
         r.loop = p.loop;
         r.callbacks = static_cast<bool>(p.completed) || static_cast<bool>(p.updated);
@@ -410,13 +414,13 @@ struct Tweens::State {
 
     // ---- stepping
 
-    void update(float dt) {
+    // `dt` steps the tweens in scaled time, `realDt` those asked for unscaled.
+    void update(float dt, float realDt) {
         assert(!inPass && "tweens stepped from inside a tween handler");
-        // A pause holds everything, delays and fresh requests included.
-        if (!(dt > 0.0f)) return;
+        // A pause holds everything in scaled time, delays and fresh requests included.
+        if (!(dt > 0.0f) && !(realDt > 0.0f)) return;
         ++pass;
         inPass = true;
-        const double now = world->time().time;
         const std::size_t n = hot.size();
         for (std::size_t k = 0; k < n; ++k) {
             // The objects are scattered over the heap; asking for them a few records ahead
@@ -426,14 +430,19 @@ struct Tweens::State {
                 prefetchObject(ahead.lastSeen, ahead.slot);
             }
             Hot& h = hot[k];
-            if (h.phase == Phase::Running && !(h.flags & kSlowPath) && stepPlainly(h, dt)) continue;
+            const bool unscaled = (h.flags & kUnscaled) != 0;
+            const float hdt = unscaled ? realDt : dt;
+            if (!(hdt > 0.0f)) continue;
+            if (h.phase == Phase::Running && !(h.flags & kSlowPath) && stepPlainly(h, hdt))
+                continue;
             if (h.phase == Phase::Free || (h.flags & kChained)) continue;
-            float advanceBy = dt;
+            float advanceBy = hdt;
             if (h.flags & kFresh) {
                 // Only the part of the frame since the request counts: one made in this
                 // frame's updates starts from nothing, one made before the frame gets all of it.
                 h.flags &= static_cast<std::uint8_t>(~kFresh);
-                advanceBy = std::clamp(static_cast<float>(now - cold[k].requestedAt), 0.0f, dt);
+                const double now = unscaled ? world->time().unscaledTime : world->time().time;
+                advanceBy = std::clamp(static_cast<float>(now - cold[k].requestedAt), 0.0f, hdt);
             }
             advance(static_cast<std::uint32_t>(k), advanceBy);
         }
@@ -443,7 +452,9 @@ struct Tweens::State {
             const Chained c = chained[k];
             if (!alive(c.index, c.generation)) continue;
             hot[c.index].flags &= static_cast<std::uint8_t>(~kChained);
-            if (k >= kMaxChainedStartsPerFrame) {
+            // A scaled tween chained from an unscaled one during a pause waits for the game.
+            const bool held = !(hot[c.index].flags & kUnscaled) && !(dt > 0.0f);
+            if (held || k >= kMaxChainedStartsPerFrame) {
                 hot[c.index].flags |= kFresh;
                 continue;
             }
@@ -808,7 +819,10 @@ Tweens* Tweens::find(World& world) {
 }
 
 Tweens::Tweens(World& world) : state_(std::make_unique<State>(world)) {
-    state_->hook = world.addHook(FramePhase::Tweens, [this](float dt) { update(dt); });
+    state_->hook = world.addHook(FramePhase::Tweens, [this](float dt) {
+        const Time& t = state_->world->time();
+        state_->update(dt, std::min(t.unscaledDeltaTime, t.maximumDeltaTime));
+    });
 }
 
 Tweens::~Tweens() {
@@ -816,7 +830,11 @@ Tweens::~Tweens() {
 }
 
 void Tweens::update(float deltaTime) {
-    state_->update(deltaTime);
+    state_->update(deltaTime, deltaTime);
+}
+
+void Tweens::update(float deltaTime, float unscaledDeltaTime) {
+    state_->update(deltaTime, unscaledDeltaTime);
 }
 
 void Tweens::reserve(std::size_t tweens) {

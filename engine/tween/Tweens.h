@@ -18,8 +18,10 @@
 //   one made later wins. Value tweens never replace each other; any number may run on one
 //   object.
 // - Only the axes given are written; the others stay free for anything else to change.
-// - A pause (time scale 0) holds every tween and every delay. So does an object that is not
-//   active in the hierarchy: its tweens go on where they were once it is active again.
+// - A pause (time scale 0) holds every tween and every delay, except those asked for unscaled
+//   (TweenParams::unscaled): they run in real time, for the pages shown while the game is
+//   paused. An object that is not active in the hierarchy holds its tweens of either kind:
+//   they go on where they were once it is active again.
 // - A tween whose object is destroyed (or is being destroyed this frame) ends silently.
 // - Handlers by name are delivered like named messages (GameObject::sendMessage): to every
 //   component of the target that has the method; a target that is inactive gets nothing.
@@ -120,8 +122,12 @@ public:
     // Keeps room for `tweens` records so starting them never allocates.
     void reserve(std::size_t tweens);
 
-    // Steps every tween by `deltaTime` scaled seconds; the frame hook calls it.
+    // Steps every tween by `deltaTime` seconds, scaled or not.
     void update(float deltaTime);
+    // Steps the tweens in scaled time by `deltaTime` and the unscaled ones by
+    // `unscaledDeltaTime`; the frame hook calls it with the frame's times (the real one clamped
+    // like the scaled one, so a stalled frame does not skip an entrance).
+    void update(float deltaTime, float unscaledDeltaTime);
 
 private:
     struct State;

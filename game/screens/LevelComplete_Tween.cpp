@@ -38,9 +38,12 @@ void LevelComplete_Tween::onCreate() {
 
 void LevelComplete_Tween::onEnable() {
     Check_Stars();
+    // At once rather than at start: the page may be shown (built up by its entrance) in the
+    // very frame that enables us, and a star must not show at full size for that frame.
+    hideStarsToPop();
 }
 
-void LevelComplete_Tween::onStart() {
+void LevelComplete_Tween::hideStarsToPop() {
     // Without tweens nothing would grow them back, so the earned stars keep their size.
     const bool popping = engine::Tweens::find(world()) != nullptr;
     for (std::size_t i = 0; i < Stars.size(); ++i) {

@@ -26,9 +26,9 @@ public:
     static void describe(engine::TypeBuilder<LevelComplete_Tween>& t);
 
     void onCreate() override;
+    // Rates the level, then shrinks every star to nothing, so the earned ones grow in when
+    // their delays end.
     void onEnable() override;
-    // Shrinks every star to nothing, so the earned ones grow in when their delays end.
-    void onStart() override;
 
     // Rates GameEnumsManager::currentLevelNumber by the time the level scene handed over
     // (GameManager::timeLimitAtEnd, timeLeftAtEnd) and raises its digit, never lowers it. No
@@ -39,6 +39,9 @@ public:
     // 2 when the seconds the clock showed (the time left rounded up, as the countdown shows
     // it) are under half the limit (whole seconds, halved toward zero), else 3.
     static int rating(int limitSeconds, float secondsLeft);
+
+private:
+    void hideStarsToPop();
 };
 
 }  // namespace game

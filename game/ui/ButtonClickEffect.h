@@ -1,6 +1,7 @@
 #pragma once
 // A button's answer to a touch: on the press it shrinks to 90 % in 0.1 s and bounces back to
-// full size over the next 0.25 s, whether or not the finger is still down.
+// full size over the next 0.25 s, whether or not the finger is still down. It runs in real time,
+// so the buttons of the pause page answer too.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

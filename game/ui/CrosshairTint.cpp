@@ -11,7 +11,7 @@ void CrosshairTint::describe(engine::TypeBuilder<CrosshairTint>& t) {
     t.field("names", &CrosshairTint::names);
 }
 
-void CrosshairTint::onStart() {
+void CrosshairTint::onEnable() {
     apply();
 }
 

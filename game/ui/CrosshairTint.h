@@ -1,6 +1,6 @@
 #pragma once
 // The crosshair in the colour the player chose (one of the authored colours, picked for contrast
-// on the levels' backdrops), at start and on the frame after the choice changes.
+// on the levels' backdrops), whenever it is shown and on the frame after the choice changes.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ public:
 
     static void describe(engine::TypeBuilder<CrosshairTint>& t);
 
-    void onStart() override;
+    void onEnable() override;
     void onUpdate() override;
 
     // The name of the chosen colour ("" when it has none).

@@ -10,6 +10,12 @@ void HandedLayout::describe(engine::TypeBuilder<HandedLayout>& t) {
     t.field("mirrored", &HandedLayout::mirrored);
 }
 
+void HandedLayout::onCreate() {
+    // Before anything after it on the object records the layout (the controls' entrance
+    // returns each element to where it was when the level began).
+    apply();
+}
+
 void HandedLayout::onStart() {
     apply();
 }

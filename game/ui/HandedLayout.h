@@ -2,8 +2,8 @@
 // The level's controls for either hand: with the player's left-handed setting the listed
 // elements are mirrored across the screen (fire and scope to the left, pause to the right, and
 // the counters that share their corners with them), and back again when it is turned off. The
-// authored layout is the right-handed one; the setting is applied at start and on the frame after
-// it changes (from the pause page's settings).
+// authored layout is the right-handed one; the setting is applied when the controls are created
+// and on the frame after it changes (from the pause page's settings).
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +23,7 @@ public:
 
     static void describe(engine::TypeBuilder<HandedLayout>& t);
 
+    void onCreate() override;
     void onStart() override;
     void onUpdate() override;
 

@@ -32,13 +32,44 @@ void PageTween::onCreate() {
 }
 
 void PageTween::onEnable() {
-    if (style_.entry == PageTweenStyle::Entry::EachActivation) enter();
+    if (style_.entry == PageTweenStyle::Entry::EachActivation) {
+        enter();
+        return;
+    }
+    // Shown by the game before its build-up: the build-up brings it, as if it had waited.
+    if (awaitingBuildUp_ && style_.deactivateAtEntry && !entering_) hideUntilBuildUp();
 }
 
 void PageTween::onDisable() {
     // Our own hiding at entry, and a scene being unloaded, are not the page being left.
-    if (entering_ || gameObject().isDestroying() || !style_.tweenOutOnDisable) return;
-    Call_TweenOut();
+    if (entering_ || gameObject().isDestroying()) return;
+    // Hidden during its entrance: nothing of it runs on, and the page waits laid out as
+    // authored, so it is whole when it is shown again. Only then: once the entrance is over the
+    // layout may have been changed on purpose (the controls mirrored for the left hand).
+    if (entranceRunning()) backToRest();
+    if (style_.tweenOutOnDisable) Call_TweenOut();
+}
+
+bool PageTween::entranceRunning() const {
+    engine::Tweens* tweens = engine::Tweens::find(world());
+    if (tweens == nullptr) return false;
+    auto any = [&](const std::vector<engine::Handle<engine::GameObject>>& list,
+                   engine::TweenKind kind) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& h) {
+            const engine::GameObject* o = h.get();
+            return o != nullptr && tweens->count(*o, kind) > 0;
+        });
+    };
+    return any(ScaleObj, engine::TweenKind::Scale) || any(MoveObj, engine::TweenKind::Move) ||
+           any(MoveObj_FromDown, engine::TweenKind::Move) ||
+           any(MoveObj_FromLeft, engine::TweenKind::Move) ||
+           any(MoveObj_FromRight, engine::TweenKind::Move);
+}
+
+void PageTween::hideUntilBuildUp() {
+    entering_ = true;
+    gameObject().setActive(false);
+    entering_ = false;
 }
 
 void PageTween::enter() {
@@ -48,17 +79,15 @@ void PageTween::enter() {
         if (style_.alphaAtEntry == PageTweenStyle::AlphaAtEntry::One) setAlpha(1.0f);
     }
     if (style_.delayInField) _delay = kSettingsFirstDelay;
-    if (style_.deactivateAtEntry) {
-        entering_ = true;
-        gameObject().setActive(false);
-        entering_ = false;
-    }
+    awaitingBuildUp_ = true;
+    if (style_.deactivateAtEntry) hideUntilBuildUp();
     // Its elements wait in their start state from now on, not from the build-up's first frame,
     // so the page never shows its final layout for a frame before building itself up.
-    if (!MotionChoice::reduced(world())) placeAtStart();
+    const bool reduced = MotionChoice::reduced(world());
+    if (!reduced) placeAtStart();
     // By name on the timed calls, which run for inactive objects too: a page hidden at entry is
     // brought back by its own build-up.
-    invoke("Call_TweenIn", style_.tweenInAfter);
+    invoke("Call_TweenIn", reduced ? 0.0f : style_.tweenInAfter);
 }
 
 void PageTween::placeAtStart() {
@@ -153,6 +182,7 @@ void PageTween::slideFrom(engine::GameObject& object, int axis, float to, float 
     params.delay = delay;
     params.ease = kMoveEase;
     params.local = true;
+    params.unscaled = style_.realTime;
     tweens->moveFrom(object, axis == 0 ? engine::Axes::x(start) : engine::Axes::y(start), params);
 }
 
@@ -160,6 +190,7 @@ void PageTween::Call_TweenIn() {
     // A page closed by the game before its build-up came (a hint shown over the shop, say)
     // stays closed, laid out as authored for when it is shown; only our own hiding at entry
     // is lifted here.
+    awaitingBuildUp_ = false;
     if (!gameObject().activeSelf() && !style_.deactivateAtEntry) {
         backToRest();
         return;
@@ -198,6 +229,7 @@ void PageTween::Call_TweenIn() {
         params.time = style_.scaleTime;
         params.ease = style_.scaleEase;
         params.delay = style_.scaleOnOwnDelay ? _scaledelay : d;
+        params.unscaled = style_.realTime;
         if (tweens != nullptr) tweens->scaleTo(*o, glm::vec3(1.0f), params);
         if (style_.scaleOnOwnDelay)
             _scaledelay += kScaleDelayStep;

@@ -14,8 +14,11 @@
 // first frame, so a page never flashes its final layout; an entrance always starts from the
 // authored layout, so a page shown again
 // while its entrance runs starts again from its start state rather than from wherever the
-// running tweens had got to; and with reduced motion (MotionChoice) a page appears at once in
-// its final layout.
+// running tweens had got to; a page hidden during its entrance ends its tweens there and is laid
+// out as authored, so one shown again without an entrance is whole; a page hidden until its
+// build-up stays hidden when the game shows it sooner (the level shows its controls as it
+// starts); and with reduced motion (MotionChoice) a page appears at once in its final layout,
+// without the wait of the classes that hide it first.
 
 #include <vector>
 
@@ -57,6 +60,7 @@ struct PageTweenStyle {
     float rightStep = 0.1f;
     bool delayInField = false;  // the running delay lives in _delay (settings)
     bool tweenOutOnDisable = true;
+    bool realTime = false;  // the entrance runs in unscaled time: the page is shown paused
 };
 
 class PageTween : public engine::Component {
@@ -104,6 +108,8 @@ private:
     };
 
     void enter();
+    void hideUntilBuildUp();
+    bool entranceRunning() const;
     void setAlpha(float alpha);
     void rememberRest();
     void backToRest();
@@ -114,8 +120,9 @@ private:
     void slideFrom(engine::GameObject& object, int axis, float to, float delay);
 
     const PageTweenStyle& style_;
-    std::vector<Rest> rest_;  // the authored layout of every listed element
-    bool entering_ = false;   // our own deactivation at entry is not a page leaving
+    std::vector<Rest> rest_;        // the authored layout of every listed element
+    bool entering_ = false;         // our own deactivation at entry is not a page leaving
+    bool awaitingBuildUp_ = false;  // from entry until Call_TweenIn
 };
 
 // A page class: PageTween with its constants and its own _instance.

@@ -89,6 +89,7 @@ constinit const std::array<PageTweenClass, 15> kPageTweenStyles{{
                                s.alphaStep = 0.1f;
                                s.scaleTime = 0.1f;
                                s.scaleStep = 0.0f;
+                               s.realTime = true;  // opened as the game stops
                            })},
     {"LC_TweenUI", with(kCreated,
                         [](PageTweenStyle& s) {

@@ -15,12 +15,17 @@ void TypeWriter::describe(engine::TypeBuilder<TypeWriter>& t) {
     t.method("ActivateBtn", &TypeWriter::ActivateBtn);
 }
 
-void TypeWriter::onStart() {
+void TypeWriter::onCreate() {
+    // Emptied as soon as it is shown rather than at start, the frame after: a card shown by
+    // another component's start would otherwise show its whole text for a frame.
     txt = gameObject().getComponent<engine::Text>();
     if (engine::Text* label = txt.get()) {
         story = label->text;
         label->text.clear();
     }
+}
+
+void TypeWriter::onStart() {
     startRoutine(PlayText());
     if (SoundManager* sounds = SoundManager::instance.get()) {
         if (engine::AudioSource* s = sounds->Sound_TypeWriter.get()) s->play();

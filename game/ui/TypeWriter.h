@@ -27,6 +27,7 @@ public:
 
     static void describe(engine::TypeBuilder<TypeWriter>& t);
 
+    void onCreate() override;
     void onStart() override;
     void ActivateBtn();
 

@@ -307,6 +307,48 @@ TEST_F(TweensTest, APauseHoldsADelayedTweenAndItsDelay) {
     EXPECT_EQ(o.transform().position().x, 1.0f);
 }
 
+TEST_F(TweensTest, UnscaledTweensRunThroughAPauseThatHoldsTheOthers) {
+    GameObject& page = object("Page");
+    GameObject& game = object("Game");
+    listenOn(page);
+    world.time().timeScale = 0.0f;
+    tweens.moveTo(page, Axes::x(1.0f),
+                  {.time = 0.5f,
+                   .delay = 0.25f,
+                   .ease = Ease::Linear,
+                   .unscaled = true,
+                   .onComplete = "Done"});
+    tweens.moveTo(game, Axes::x(1.0f), {.time = 0.5f, .ease = Ease::Linear});
+    run(world, 0.5f);
+    EXPECT_NEAR(page.transform().position().x, 0.5f, 1e-3f);  // its delay ran in real time
+    EXPECT_EQ(game.transform().position().x, 0.0f);
+    run(world, 0.25f);
+    EXPECT_EQ(page.transform().position().x, 1.0f);
+    EXPECT_EQ(journal.count("Done"), 1);
+    EXPECT_EQ(game.transform().position().x, 0.0f);
+
+    // A scaled tween chained from an unscaled one's end waits for the game as well.
+    GameObject& later = object("Later");
+    tweens.moveTo(page, Axes::y(1.0f), {.time = 0.1f, .unscaled = true, .completed = [&] {
+                                            tweens.moveTo(later, Axes::y(1.0f), {.time = 0.1f});
+                                        }});
+    run(world, 0.5f);
+    EXPECT_EQ(page.transform().position().y, 1.0f);
+    EXPECT_EQ(later.transform().position().y, 0.0f);
+    world.time().timeScale = 1.0f;
+    run(world, 0.5f);
+    EXPECT_EQ(game.transform().position().x, 1.0f);
+    EXPECT_EQ(later.transform().position().y, 1.0f);
+
+    // The same request in the other clock is a different one: it replaces, not drops.
+    tweens.moveTo(page, Axes::z(1.0f), {.time = 1.0f});
+    run(world, 0.1f);
+    tweens.moveTo(page, Axes::z(1.0f), {.time = 1.0f, .unscaled = true});
+    world.time().timeScale = 0.0f;
+    run(world, 1.0f);
+    EXPECT_EQ(page.transform().position().z, 1.0f);
+}
+
 TEST_F(TweensTest, AnInactiveObjectHoldsItsTweens) {
     GameObject& o = object();
     tweens.moveTo(o, Axes::x(1.0f), {.ease = Ease::Linear});

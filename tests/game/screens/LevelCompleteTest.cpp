@@ -36,6 +36,7 @@
 #include "game/state/GameEnums.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/StaticVariables.h"
+#include "game/ui/TypeWriter.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/game/rewards/FakeAds.h"
 #include "tests/game/screens/ScreenExits.h"
@@ -317,6 +318,22 @@ TEST_F(LevelCompleteScreen, NextAfterAnEvenLevelShowsThatLevelsCard) {
     EXPECT_EQ(cards->levelNum, 6);
     for (std::size_t k = 0; k < cards->caronaPopups.size(); ++k)
         EXPECT_EQ(cards->caronaPopups[k]->activeSelf(), k == 2) << "card " << k + 1;
+    // Its message types itself out.
+    for (const char* line : {"Line1", "Line2"}) {
+        SCOPED_TRACE(line);
+        const engine::GameObject* o = cards->caronaPopups[2]->findChild(line);
+        ASSERT_NE(o, nullptr);
+        const auto* typing = o->getComponent<game::TypeWriter>();
+        ASSERT_NE(typing, nullptr);
+        EXPECT_FALSE(typing->story.empty());
+        EXPECT_LT(o->getComponent<engine::Text>()->text.size(), typing->story.size());
+    }
+    runTo(static_cast<float>(world.time().time) + 2.0f);
+    for (const char* line : {"Line1", "Line2"}) {
+        const engine::GameObject* o = cards->caronaPopups[2]->findChild(line);
+        EXPECT_EQ(o->getComponent<engine::Text>()->text, o->getComponent<game::TypeWriter>()->story)
+            << line;
+    }
     cards->CloseBtnClicked();
     world.step(kFrame);
     EXPECT_EQ(scenes.activeScene(), "LevelSelection_New");

@@ -197,7 +197,9 @@ TEST(GlScreenLayoutCrosshair, SitsAtTheCentreOfEveryShape) {
     auto& scenes = engine::SceneManager::install(world, test_support::gameAssets());
     ASSERT_TRUE(scenes.loadBuildList());
     ASSERT_TRUE(scenes.loadNow(game::scenes::kLevel));
-    world.step(kFrame);
+    // The controls come in half a second into the level.
+    for (float t = 0.0f; t < 0.6f; t += kFrame)
+        world.step(kFrame);
     const engine::GameObject* aim = world.find("Canvas/Controls_UI/AIM");
     ASSERT_NE(aim, nullptr);
     const auto* rt = aim->getComponent<engine::RectTransform>();

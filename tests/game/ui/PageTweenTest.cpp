@@ -285,6 +285,81 @@ TEST(PageTween, LeavingThePageDeactivatesItAndShowingItAgainRestartsFromTheStart
     EXPECT_EQ(p.tweens.activeCount(), 0u);
 }
 
+// The pause page opens as the game stops: its entrance runs in real time. Closed mid-entrance
+// it keeps nothing running and, opened again, is whole at once (it builds up once per level).
+TEST(PageTween, ThePausePageBuildsUpWhilePausedAndReopensWhole) {
+    Page p("Pause_TweenUI", /*startActive=*/false);
+    p.w.world.time().timeScale = 0.0f;
+    auto atRest = [&] {
+        for (const auto& [name, o] : p.elements) {
+            EXPECT_NEAR(glm::distance(p.pivotOf(*o), p.authored.at(name)), 0.0f, 1e-3f) << name;
+            EXPECT_EQ(o->transform().localScale(), glm::vec3(1.0f)) << name;
+            EXPECT_EQ(p.tweens.count(*o), 0) << name;
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "opened, left mid-entrance" : "played to its end");
+        p.root.setActive(true);
+        p.w.world.step(kStep);
+        EXPECT_TRUE(p.root.activeSelf());
+        if (round == 0) {
+            EXPECT_FLOAT_EQ(p.pivotOf(*p.elements["MoveObj0"]).y, game::PageTween::kTopY);
+            p.advance(0.5f);
+            EXPECT_LT(p.pivotOf(*p.elements["MoveObj0"]).y, game::PageTween::kTopY)
+                << "moving while the game stands still";
+            p.root.setActive(false);
+            atRest();
+            p.advance(1.0f);
+            p.root.setActive(true);
+            p.w.world.step(kStep);
+            atRest();
+            p.root.setActive(false);
+        } else {
+            atRest();
+            p.advance(2.0f);
+            atRest();
+            p.root.setActive(false);
+        }
+    }
+}
+
+// The level shows its controls as it starts; the class that hides them for half a second
+// keeps them hidden until its build-up, and reduced motion drops the wait.
+TEST(PageTween, APageHiddenUntilItsBuildUpStaysHiddenWhenShownSooner) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        game::MotionChoice::setForRun(reduced);
+        Page p("InGame_TweenUI");
+        EXPECT_FALSE(p.root.activeSelf());
+        p.root.setActive(true);
+        EXPECT_FALSE(p.root.activeSelf());
+        if (!reduced) {
+            p.advance(0.45f);
+            EXPECT_FALSE(p.root.activeSelf());
+            p.advance(0.1f);
+            EXPECT_TRUE(p.root.activeSelf());
+            EXPECT_FLOAT_EQ(p.pivotOf(*p.elements["MoveObj0"]).y, game::PageTween::kTopY);
+        } else {
+            p.w.world.step(kStep);
+            EXPECT_TRUE(p.root.activeSelf());
+            for (const auto& [name, o] : p.elements)
+                EXPECT_EQ(p.pivotOf(*o), p.authored.at(name)) << name;
+        }
+        // Hidden by the game mid-entrance (the pause page opens) and shown again, it is whole.
+        p.advance(0.3f);
+        p.root.setActive(false);
+        p.advance(1.0f);
+        p.root.setActive(true);
+        EXPECT_TRUE(p.root.activeSelf());
+        p.w.world.step(kStep);
+        for (const auto& [name, o] : p.elements) {
+            EXPECT_NEAR(glm::distance(p.pivotOf(*o), p.authored.at(name)), 0.0f, 1e-3f) << name;
+            EXPECT_EQ(p.tweens.count(*o), 0) << name;
+        }
+        game::MotionChoice::setForRun(false);
+    }
+}
+
 TEST(PageTween, TheSettingsPageStartsAtAQuarterSecondEachTimeItOpens) {
     Page p("Settings_TweenUI", /*startActive=*/false);
     for (int visit = 0; visit < 2; ++visit) {

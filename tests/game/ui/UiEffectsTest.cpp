@@ -173,6 +173,16 @@ TEST(ButtonClickEffect, APressShrinksAndBouncesBackAndTwoQuickPressesEndAtFullSi
     s.w.input.feedTouch(0, engine::TouchPhase::Ended, centre);
     s.advance(0.5f);
     EXPECT_EQ(button.transform().localScale(), glm::vec3(1.0f));
+
+    // The pause page's buttons answer while the game stands still.
+    s.w.world.time().timeScale = 0.0f;
+    s.w.input.feedTouch(0, engine::TouchPhase::Began, centre);
+    s.w.world.step(kStep);
+    s.advance(0.1f - kStep);
+    EXPECT_NEAR(button.transform().localScale().x, 0.9f, 0.01f) << "shrunk while paused";
+    s.w.input.feedTouch(0, engine::TouchPhase::Ended, centre);
+    s.advance(0.5f);
+    EXPECT_EQ(button.transform().localScale(), glm::vec3(1.0f));
 }
 
 }  // namespace
