@@ -276,7 +276,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // runs and scripts (which step the world themselves) answer from HeadlessAdAnswers.
     // The bot's full run starts from nothing saved, like a first install.
     std::unique_ptr<engine::Prefs> store;
-    if (options.autoplayAll) {
+    if (botRun(options)) {
         store = std::make_unique<engine::MemoryPrefs>();
     } else {
         store =
@@ -324,7 +324,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
 
-    if (options.autoplayAll) return runAutoplayAll(world, scenes, prefs, out, err);
+    if (options.autoplayAll || options.difficultyReport) {
+        return runBot(options, world, scenes, prefs, out, err);
+    }
 
     if (script && script->startScene && options.scene) {
         err << "bottle-range: --scene and the script's start both choose the first scene\n";
