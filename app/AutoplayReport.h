@@ -51,7 +51,8 @@ LevelSummary summarise(int level, const std::vector<LevelPlay>& plays);
 std::string reportLine(const LevelSummary& summary);
 
 // The seed of play `run` (from 0) of level `level` in a report begun from `seed`: every play
-// its own, and the same play the same however many levels or runs the report has.
+// its own. The plays follow one another in one world, whose clock some props' motion follows, so
+// a play also depends on those before it: a whole report is the same for the same seed.
 std::uint64_t playSeed(std::uint64_t seed, int level, int run);
 
 // Plays level `level` once with `bot` (already set to play as wanted) on the level scene,

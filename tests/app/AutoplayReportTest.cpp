@@ -1,0 +1,135 @@
+// The difficulty report: its sums on known plays, and the shipped levels' curve for the
+// player-like bot on a fixed seed (a few plays per level, so the bands are those of groups of
+// levels rather than of each one).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AutoplayReport.h"
+#include "app/Registration.h"
+#include "app/WorldSetup.h"
+#include "engine/core/World.h"
+#include "engine/prefs/MemoryPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/RunValues.h"
+#include "game/level/AutoplayBot.h"
+#include "game/level/HumanPlayer.h"
+#include "tests/support/Assets.h"
+
+namespace {
+
+using app::LevelPlay;
+
+TEST(DifficultyReport, SumsThePlaysOfALevel) {
+    const struct {
+        const char* what;
+        std::vector<LevelPlay> plays;
+        const char* line;
+    } cases[] = {
+        {"means over the wins only, the loss's figures left out",
+         {{true, 10.0f, 2, 3}, {true, 5.5f, 0, 2}, {false, 0.0f, 0, 0}, {true, 3.2f, 1, 2}},
+         "level 7: won 75%, seconds left 6.2, bullets spare 1.0, three stars 33%"},
+        {"a third rounds down, two thirds up",
+         {{true, 1.0f, 1, 3}, {false, 0.0f, 0, 0}, {false, 0.0f, 0, 0}},
+         "level 7: won 33%, seconds left 1.0, bullets spare 1.0, three stars 100%"},
+        {"no win: no means to give",
+         {{false, 0.0f, 0, 0}, {false, 0.0f, 0, 0}},
+         "level 7: won 0%, seconds left -, bullets spare -, three stars -"},
+        {"no play at all", {}, "level 7: won 0%, seconds left -, bullets spare -, three stars -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(app::reportLine(app::summarise(7, c.plays)), c.line);
+    }
+    EXPECT_EQ(app::summarise(7, {{true, 1.0f, 1, 3}, {true, 1.0f, 1, 2}, {true, 1.0f, 1, 2}})
+                  .threeStarWins,
+              1);
+}
+
+TEST(DifficultyReport, EveryPlayHasItsOwnSeed) {
+    EXPECT_NE(app::playSeed(1, 3, 0), app::playSeed(1, 3, 1));
+    EXPECT_NE(app::playSeed(1, 3, 0), app::playSeed(1, 4, 0));
+    EXPECT_NE(app::playSeed(1, 3, 0), app::playSeed(2, 3, 0));
+    EXPECT_EQ(app::playSeed(5, 3, 2), app::playSeed(5, 3, 2));
+}
+
+// The shipped game in a world of its own, with the bot and the person's table.
+struct ShippedWorld {
+    engine::World world;
+    engine::SceneManager* scenes = nullptr;
+    std::optional<game::HumanTraits> traits;
+
+    ShippedWorld() {
+        app::registerAllComponents();
+        app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+        scenes = &engine::SceneManager::install(world, test_support::gameAssets());
+        EXPECT_TRUE(scenes->loadBuildList());
+        game::AutoplayBot::install(world);
+        std::string error;
+        traits = game::readHumanTraits(
+            std::string(BR_TEST_ASSET_DIR) + "/" + game::kHumanTraitsFile, error);
+        EXPECT_TRUE(traits) << error;
+    }
+    ~ShippedWorld() { game::resetRunValues(); }
+    ShippedWorld(const ShippedWorld&) = delete;
+    ShippedWorld& operator=(const ShippedWorld&) = delete;
+};
+
+struct ShippedCurve : testing::Test, ShippedWorld {};
+
+TEST(DifficultyReport, TheSameSeedMeasuresTheSameInAFreshWorld) {
+    std::string lines[2];
+    for (std::string& out : lines) {
+        ShippedWorld run;
+        ASSERT_TRUE(run.traits);
+        for (const auto& s :
+             app::measureDifficulty(run.world, *run.scenes, *run.traits, 2, 11, 9, 10))
+            out += app::reportLine(s) + "\n";
+    }
+    EXPECT_NE(lines[0], "");
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+// The curve a player meets: the first levels all but always won, a fall from there, and the
+// last levels won about half the time. Four plays of each level, so the shares are of five
+// levels together (twenty plays).
+TEST_F(ShippedCurve, TheLevelsGetHarderOnTheWay) {
+    ASSERT_TRUE(traits);
+    constexpr int kRuns = 4;
+    const auto levels = app::measureDifficulty(world, *scenes, *traits, kRuns, 1);
+    ASSERT_EQ(levels.size(), 20u);
+    std::string report;
+    for (const auto& s : levels)
+        report += app::reportLine(s) + "\n";
+    SCOPED_TRACE(report);
+
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(levels[static_cast<std::size_t>(n)].wins, kRuns) << "level " << n + 1;
+    double share[4] = {};
+    double stars[4] = {};
+    for (std::size_t group = 0; group < 4; ++group) {
+        int wins = 0;
+        int threeStars = 0;
+        for (std::size_t i = group * 5; i < group * 5 + 5; ++i) {
+            wins += levels[i].wins;
+            threeStars += levels[i].threeStarWins;
+        }
+        share[group] = wins / (5.0 * kRuns);
+        stars[group] = wins > 0 ? static_cast<double>(threeStars) / wins : 0.0;
+    }
+    EXPECT_GE(share[0], 0.9);
+    EXPECT_GE(share[3], 0.35);
+    EXPECT_LE(share[3], 0.75);
+    for (int g = 1; g < 4; ++g) {
+        // No stretch of levels easier than the one before it, give or take a play or two.
+        EXPECT_LE(share[g], share[g - 1] + 0.1) << "levels " << g * 5 + 1 << " to " << g * 5 + 5;
+        EXPECT_LE(stars[g], stars[g - 1] + 0.1) << "three stars, levels " << g * 5 + 1 << " on";
+    }
+    EXPECT_GE(share[0] - share[3], 0.25) << "the last levels are not much harder than the first";
+}
+
+}  // namespace
