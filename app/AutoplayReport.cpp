@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
+#include "app/WorldSetup.h"
+#include "engine/ads/Ads.h"
 #include "engine/core/World.h"
+#include "engine/prefs/MemoryPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "game/level/AutoplayBot.h"
@@ -101,31 +105,55 @@ LevelPlay playLevelOnce(engine::World& world, engine::SceneManager& scenes, game
     return play;
 }
 
-std::vector<LevelSummary> measureDifficulty(engine::World& world, engine::SceneManager& scenes,
+namespace {
+
+// A world as the game's own runs build it, headless, on a store in memory, with the bot.
+struct PlayWorld {
+    engine::World world;
+    engine::SceneManager* scenes = nullptr;
+    game::AutoplayBot* bot = nullptr;
+
+    explicit PlayWorld(const engine::AssetFolders& folders) {
+        installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+        scenes = &engine::SceneManager::install(world, folders);
+        bot = &game::AutoplayBot::install(world);
+        // The first screen would have set the adverts up; the second chance's video needs them.
+        if (engine::Ads* ads = engine::Ads::find(world)) ads->initialize();
+    }
+    bool ready() { return scenes->loadBuildList(); }
+};
+
+}  // namespace
+
+std::vector<LevelSummary> measureDifficulty(const engine::AssetFolders& folders,
                                             const game::HumanTraits& traits, int runs,
                                             std::uint64_t seed, int first, int last) {
     std::vector<LevelSummary> out;
-    game::AutoplayBot* bot = game::AutoplayBot::find(world);
-    if (bot == nullptr || !scenes.loadNow(game::scenes::kLevel)) return out;
-    const game::GameManager* scene = game::GameManager::Instance.get();
-    const int levels = scene != nullptr ? static_cast<int>(scene->Levels.size()) : 0;
+    int levels = 0;
+    {
+        PlayWorld count(folders);
+        if (!count.ready() || !count.scenes->loadNow(game::scenes::kLevel)) return out;
+        const game::GameManager* scene = game::GameManager::Instance.get();
+        levels = scene != nullptr ? static_cast<int>(scene->Levels.size()) : 0;
+    }
     if (last <= 0 || last > levels) last = levels;
     for (int n = std::max(first, 1); n <= last; ++n) {
         std::vector<LevelPlay> plays;
         for (int r = 0; r < runs; ++r) {
             const std::uint64_t s = playSeed(seed, n, r);
+            PlayWorld play(folders);
+            if (!play.ready()) return {};
             // The person's own chance is drawn apart from the level's.
-            bot->playLikeAPerson(traits, mix(s));
-            plays.push_back(playLevelOnce(world, scenes, *bot, n, s));
+            play.bot->playLikeAPerson(traits, mix(s));
+            plays.push_back(playLevelOnce(play.world, *play.scenes, *play.bot, n, s));
         }
         out.push_back(summarise(n, plays));
     }
-    bot->playPerfectly();
     return out;
 }
 
-int runDifficultyReport(const Options& options, engine::World& world, engine::SceneManager& scenes,
-                        std::ostream& out, std::ostream& err) {
+int runDifficultyReport(const Options& options, engine::SceneManager& scenes, std::ostream& out,
+                        std::ostream& err) {
     std::string error;
     const std::optional<game::HumanTraits> traits =
         game::readHumanTraits(scenes.assets().resolve(game::kHumanTraitsFile), error);
@@ -133,8 +161,9 @@ int runDifficultyReport(const Options& options, engine::World& world, engine::Sc
         err << "bottle-range: " << error << "\n";
         return kExitStartup;
     }
-    const std::vector<LevelSummary> levels = measureDifficulty(
-        world, scenes, *traits, options.runs.value_or(kDefaultRuns), options.seed.value_or(1));
+    const std::vector<LevelSummary> levels =
+        measureDifficulty(scenes.assets().folders(), *traits, options.runs.value_or(kDefaultRuns),
+                          options.seed.value_or(1));
     if (levels.empty()) {
         err << "bottle-range: the level scene could not be played\n";
         return kExitStartup;

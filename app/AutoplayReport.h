@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/AssetLibrary.h"
+
 namespace engine {
 class SceneManager;
 class World;
@@ -51,8 +53,7 @@ LevelSummary summarise(int level, const std::vector<LevelPlay>& plays);
 std::string reportLine(const LevelSummary& summary);
 
 // The seed of play `run` (from 0) of level `level` in a report begun from `seed`: every play
-// its own. The plays follow one another in one world, whose clock some props' motion follows, so
-// a play also depends on those before it: a whole report is the same for the same seed.
+// its own, and the same play the same however many levels or runs the report has.
 std::uint64_t playSeed(std::uint64_t seed, int level, int run);
 
 // Plays level `level` once with `bot` (already set to play as wanted) on the level scene,
@@ -61,15 +62,16 @@ LevelPlay playLevelOnce(engine::World& world, engine::SceneManager& scenes, game
                         int level, std::uint64_t seed);
 
 // Every level of the level scene (or those from `first` to `last`, 1-based and inclusive, when
-// given), `runs` plays each like a person with `traits`; empty when the level scene does not
+// given), `runs` plays each like a person with `traits`, each play in a world of its own (so
+// none depends on those before it) on the game in `folders`; empty when the level scene does not
 // load.
-std::vector<LevelSummary> measureDifficulty(engine::World& world, engine::SceneManager& scenes,
+std::vector<LevelSummary> measureDifficulty(const engine::AssetFolders& folders,
                                             const game::HumanTraits& traits, int runs,
                                             std::uint64_t seed, int first = 1, int last = 0);
 
 // The run behind `--difficulty-report`: 0 when every level was played, 2 when the person's
 // table or the level scene could not be read (the reason on `err`).
-int runDifficultyReport(const Options& options, engine::World& world, engine::SceneManager& scenes,
-                        std::ostream& out, std::ostream& err);
+int runDifficultyReport(const Options& options, engine::SceneManager& scenes, std::ostream& out,
+                        std::ostream& err);
 
 }  // namespace app

@@ -199,7 +199,7 @@ int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::P
 
 int runBot(const Options& options, engine::World& world, engine::SceneManager& scenes,
            engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
-    if (options.difficultyReport) return runDifficultyReport(options, world, scenes, out, err);
+    if (options.difficultyReport) return runDifficultyReport(options, scenes, out, err);
     if (options.human) {
         std::string error;
         const std::optional<game::HumanTraits> traits =

@@ -2,7 +2,6 @@
 // player-like bot on a fixed seed (a few plays per level, so the bands are those of groups of
 // levels rather than of each one).
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +10,7 @@
 
 #include "app/AutoplayReport.h"
 #include "app/Registration.h"
-#include "app/WorldSetup.h"
-#include "engine/core/World.h"
-#include "engine/prefs/MemoryPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "game/RunValues.h"
-#include "game/level/AutoplayBot.h"
 #include "game/level/HumanPlayer.h"
 #include "tests/support/Assets.h"
 
@@ -57,50 +51,37 @@ TEST(DifficultyReport, EveryPlayHasItsOwnSeed) {
     EXPECT_EQ(app::playSeed(5, 3, 2), app::playSeed(5, 3, 2));
 }
 
-// The shipped game in a world of its own, with the bot and the person's table.
-struct ShippedWorld {
-    engine::World world;
-    engine::SceneManager* scenes = nullptr;
-    std::optional<game::HumanTraits> traits;
+std::optional<game::HumanTraits> shippedPerson() {
+    app::registerAllComponents();
+    std::string error;
+    std::optional<game::HumanTraits> traits =
+        game::readHumanTraits(std::string(BR_TEST_ASSET_DIR) + "/" + game::kHumanTraitsFile, error);
+    EXPECT_TRUE(traits) << error;
+    return traits;
+}
 
-    ShippedWorld() {
-        app::registerAllComponents();
-        app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
-        scenes = &engine::SceneManager::install(world, test_support::gameAssets());
-        EXPECT_TRUE(scenes->loadBuildList());
-        game::AutoplayBot::install(world);
-        std::string error;
-        traits = game::readHumanTraits(
-            std::string(BR_TEST_ASSET_DIR) + "/" + game::kHumanTraitsFile, error);
-        EXPECT_TRUE(traits) << error;
-    }
-    ~ShippedWorld() { game::resetRunValues(); }
-    ShippedWorld(const ShippedWorld&) = delete;
-    ShippedWorld& operator=(const ShippedWorld&) = delete;
+struct ShippedCurve : testing::Test {
+    ~ShippedCurve() override { game::resetRunValues(); }
 };
 
-struct ShippedCurve : testing::Test, ShippedWorld {};
-
-TEST(DifficultyReport, TheSameSeedMeasuresTheSameInAFreshWorld) {
-    std::string lines[2];
-    for (std::string& out : lines) {
-        ShippedWorld run;
-        ASSERT_TRUE(run.traits);
-        for (const auto& s :
-             app::measureDifficulty(run.world, *run.scenes, *run.traits, 2, 11, 9, 10))
-            out += app::reportLine(s) + "\n";
-    }
-    EXPECT_NE(lines[0], "");
-    EXPECT_EQ(lines[0], lines[1]);
+TEST_F(ShippedCurve, APlayIsTheSameForItsSeedWhateverWasPlayedBefore) {
+    const std::optional<game::HumanTraits> traits = shippedPerson();
+    ASSERT_TRUE(traits);
+    const auto alone = app::measureDifficulty(test_support::gameAssets(), *traits, 3, 11, 9, 9);
+    const auto after = app::measureDifficulty(test_support::gameAssets(), *traits, 3, 11, 8, 9);
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(app::reportLine(alone[0]), app::reportLine(after[1]));
 }
 
 // The curve a player meets: the first levels all but always won, a fall from there, and the
 // last levels won about half the time. Four plays of each level, so the shares are of five
 // levels together (twenty plays).
 TEST_F(ShippedCurve, TheLevelsGetHarderOnTheWay) {
+    const std::optional<game::HumanTraits> traits = shippedPerson();
     ASSERT_TRUE(traits);
     constexpr int kRuns = 4;
-    const auto levels = app::measureDifficulty(world, *scenes, *traits, kRuns, 1);
+    const auto levels = app::measureDifficulty(test_support::gameAssets(), *traits, kRuns, 1);
     ASSERT_EQ(levels.size(), 20u);
     std::string report;
     for (const auto& s : levels)
