@@ -152,18 +152,17 @@ std::vector<LevelSummary> measureDifficulty(const engine::AssetFolders& folders,
     return out;
 }
 
-int runDifficultyReport(const Options& options, engine::SceneManager& scenes, std::ostream& out,
-                        std::ostream& err) {
+int runDifficultyReport(const Options& options, const engine::AssetFolders& folders,
+                        std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<game::HumanTraits> traits =
-        game::readHumanTraits(scenes.assets().resolve(game::kHumanTraitsFile), error);
+        game::readHumanTraits(engine::findAssetPath(folders, game::kHumanTraitsFile), error);
     if (!traits) {
         err << "bottle-range: " << error << "\n";
         return kExitStartup;
     }
-    const std::vector<LevelSummary> levels =
-        measureDifficulty(scenes.assets().folders(), *traits, options.runs.value_or(kDefaultRuns),
-                          options.seed.value_or(1));
+    const std::vector<LevelSummary> levels = measureDifficulty(
+        folders, *traits, options.runs.value_or(kDefaultRuns), options.seed.value_or(1));
     if (levels.empty()) {
         err << "bottle-range: the level scene could not be played\n";
         return kExitStartup;

@@ -69,9 +69,10 @@ std::vector<LevelSummary> measureDifficulty(const engine::AssetFolders& folders,
                                             const game::HumanTraits& traits, int runs,
                                             std::uint64_t seed, int first = 1, int last = 0);
 
-// The run behind `--difficulty-report`: 0 when every level was played, 2 when the person's
-// table or the level scene could not be read (the reason on `err`).
-int runDifficultyReport(const Options& options, engine::SceneManager& scenes, std::ostream& out,
-                        std::ostream& err);
+// The run behind `--difficulty-report` on the game in `folders`; it makes its own worlds, so no
+// other may be up. 0 when every level was played, 2 when the person's table or the level scene
+// could not be read (the reason on `err`).
+int runDifficultyReport(const Options& options, const engine::AssetFolders& folders,
+                        std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/AutoplayReport.h"
 #include "app/Options.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -197,9 +196,8 @@ int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::P
     return kExitOk;
 }
 
-int runBot(const Options& options, engine::World& world, engine::SceneManager& scenes,
-           engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
-    if (options.difficultyReport) return runDifficultyReport(options, scenes, out, err);
+int runAutoplay(const Options& options, engine::World& world, engine::SceneManager& scenes,
+                engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
     if (options.human) {
         std::string error;
         const std::optional<game::HumanTraits> traits =

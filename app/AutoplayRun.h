@@ -45,9 +45,8 @@ private:
 int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::Prefs& prefs,
                    std::ostream& out, std::ostream& err);
 
-// The bot's runs of `options`: --autoplay-all (like a person with --human) or
-// --difficulty-report.
-int runBot(const Options& options, engine::World& world, engine::SceneManager& scenes,
-           engine::Prefs& prefs, std::ostream& out, std::ostream& err);
+// --autoplay-all as `options` ask: like a person with --human.
+int runAutoplay(const Options& options, engine::World& world, engine::SceneManager& scenes,
+                engine::Prefs& prefs, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -3,11 +3,13 @@
 // levels rather than of each one).
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/App.h"
 #include "app/AutoplayReport.h"
 #include "app/Registration.h"
 #include "game/RunValues.h"
@@ -111,6 +113,28 @@ TEST_F(ShippedCurve, TheLevelsGetHarderOnTheWay) {
         EXPECT_LE(stars[g], stars[g - 1] + 0.1) << "three stars, levels " << g * 5 + 1 << " on";
     }
     EXPECT_GE(share[0] - share[3], 0.25) << "the last levels are not much harder than the first";
+}
+
+// The executable's runs: the report prints a line for each level, and the whole flow played like
+// a person gets through the first level (which every player wins) before it stops at a loss.
+TEST_F(ShippedCurve, TheExecutableReportsEveryLevelAndPlaysTheFlowLikeAPerson) {
+    std::ostringstream out, err;
+    ASSERT_EQ(app::runMain({"--difficulty-report", "--runs", "1", "--seed", "2"}, out, err), 0)
+        << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        EXPECT_EQ(line.rfind("level " + std::to_string(n) + ": won ", 0), 0u) << line;
+        EXPECT_NE(line.find(", three stars "), std::string::npos) << line;
+    }
+    EXPECT_EQ(n, 20);
+
+    std::ostringstream flow, flowErr;
+    const int status = app::runMain({"--autoplay-all", "--human", "--seed", "2"}, flow, flowErr);
+    EXPECT_TRUE(status == 0 || status == 1) << flowErr.str();
+    EXPECT_EQ(flow.str().rfind("level 1: won", 0), 0u) << flow.str();
 }
 
 }  // namespace
