@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/AutoplayReport.h"
 #include "app/AutoplayRun.h"
 #include "app/HouseAdverts.h"
 #include "app/NotificationDelivery.h"
@@ -266,6 +267,10 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // A run starts as a fresh start would, even the second one in a process (the tests').
     game::resetRunValues();
     game::MotionChoice::setForRun(options.reduceMotion);
+    // The report plays each level in a world of its own, and there is one world at a time.
+    if (options.difficultyReport) {
+        return runDifficultyReport(options, assetFolders(options), out, err);
+    }
 
     // Services are destroyed in reverse order after the objects, so the scenes' components can
     // still save preferences while they are torn down.
@@ -276,7 +281,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // runs and scripts (which step the world themselves) answer from HeadlessAdAnswers.
     // The bot's full run starts from nothing saved, like a first install.
     std::unique_ptr<engine::Prefs> store;
-    if (options.autoplayAll) {
+    if (botRun(options)) {
         store = std::make_unique<engine::MemoryPrefs>();
     } else {
         store =
@@ -324,7 +329,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
 
-    if (options.autoplayAll) return runAutoplayAll(world, scenes, prefs, out, err);
+    if (options.autoplayAll) return runAutoplay(options, world, scenes, prefs, out, err);
 
     if (script && script->startScene && options.scene) {
         err << "bottle-range: --scene and the script's start both choose the first scene\n";

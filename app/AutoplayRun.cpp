@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Options.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
+#include "game/level/HumanPlayer.h"
 #include "game/rewards/DailyBonusController.h"
 #include "game/screens/LevelSelectionController.h"
 #include "game/state/GameEnumsManager.h"
@@ -192,6 +194,22 @@ int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::P
         }
     }
     return kExitOk;
+}
+
+int runAutoplay(const Options& options, engine::World& world, engine::SceneManager& scenes,
+                engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
+    if (options.human) {
+        std::string error;
+        const std::optional<game::HumanTraits> traits =
+            game::readHumanTraits(scenes.assets().resolve(game::kHumanTraitsFile), error);
+        game::AutoplayBot* bot = game::AutoplayBot::find(world);
+        if (!traits || bot == nullptr) {
+            err << "bottle-range: " << (traits ? "no bot to play" : error) << "\n";
+            return kExitStartup;
+        }
+        bot->playLikeAPerson(*traits, options.seed.value_or(1));
+    }
+    return runAutoplayAll(world, scenes, prefs, out, err);
 }
 
 }  // namespace app

@@ -15,6 +15,8 @@ class World;
 
 namespace app {
 
+struct Options;
+
 // One level watched while the bot plays it: the counts are read from the level's own state as
 // it plays, since the level is gone once its scene ends.
 class LevelWatch {
@@ -28,6 +30,7 @@ public:
     static bool ended(const engine::SceneManager& scenes);
     // "level N: won, bullets used B, seconds left S".
     std::string line(bool won) const;
+    int bulletsLeft() const { return bulletsLeft_; }
     // "stars D, coins C" once the level complete screen has paid and rated.
     std::string rewards(const engine::Prefs& prefs) const;
 
@@ -41,5 +44,9 @@ private:
 // (the reason on `err`).
 int runAutoplayAll(engine::World& world, engine::SceneManager& scenes, engine::Prefs& prefs,
                    std::ostream& out, std::ostream& err);
+
+// --autoplay-all as `options` ask: like a person with --human.
+int runAutoplay(const Options& options, engine::World& world, engine::SceneManager& scenes,
+                engine::Prefs& prefs, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -5,7 +5,8 @@
 namespace app {
 
 std::string usageLine() {
-    return "usage: bottle-range [--headless] [--demo] [--autoplay-all] [--script FILE] "
+    return "usage: bottle-range [--headless] [--demo] [--autoplay-all [--human]] "
+           "[--difficulty-report [--runs N]] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] [--fullscreen] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
            "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--from-notification ID] "
@@ -23,6 +24,12 @@ std::string helpText() {
            "                   one line\n"
            "  --autoplay-all   let the bot play every level in order from empty preferences\n"
            "                   (headless); one line per level, exit 0 only if all are won\n"
+           "  --human          with --autoplay-all: the bot plays like a person (reaction\n"
+           "                   time, aim error), as assets/bots/human-player.json says\n"
+           "  --difficulty-report  play every level --runs times (10 by default) like a\n"
+           "                   person, each from its own seed (from --seed on), and print\n"
+           "                   per level the share won, the mean seconds left and bullets\n"
+           "                   spare of the wins and the share of wins with three stars\n"
            "  --script FILE    play the scripted input in FILE (headless); exit 0 when every\n"
            "                   expectation held, 1 when one failed, 2 for a script error\n"
            "  --trace FILE     write one JSON object per line for every scene load, button,\n"
@@ -90,6 +97,21 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
+        } else if (a == "--human") {
+            o.human = true;
+        } else if (a == "--difficulty-report") {
+            o.difficultyReport = true;
+        } else if (a == "--runs") {
+            const std::string* v = needValue(i, a);
+            if (v == nullptr) return result;
+            int runs = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), runs);
+            // A thousand plays of each level is hours of game time; more is a typo.
+            if (ec != std::errc() || end != v->data() + v->size() || runs < 1 || runs > 1000) {
+                result.error = "--runs needs a number of plays from 1 to 1000, not '" + *v + "'";
+                return result;
+            }
+            o.runs = runs;
         } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--assets" ||
                    a == "--add-assets" || a == "--screenshot" || a == "--scene" ||
                    a == "--config-url" || a == "--from-notification") {
@@ -164,12 +186,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (o.autoplayAll) {
+    if (o.human && !o.autoplayAll) {
+        result.error = "--human goes with --autoplay-all (the difficulty report always is)";
+        return result;
+    }
+    if (o.runs && !o.difficultyReport) {
+        result.error = "--runs goes with --difficulty-report";
+        return result;
+    }
+    if (o.autoplayAll && o.difficultyReport) {
+        result.error = "--autoplay-all cannot go with --difficulty-report";
+        return result;
+    }
+    if (botRun(o)) {
         // It plays its own levels on a store of its own, so nothing else may steer the run.
         if (o.script || o.demo || o.prefs || o.screenshot || o.scene || o.level) {
-            result.error =
-                "--autoplay-all cannot go with --script, --demo, --prefs, "
-                "--screenshot, --scene or --level";
+            result.error = std::string(o.autoplayAll ? "--autoplay-all" : "--difficulty-report") +
+                           " cannot go with --script, --demo, --prefs, "
+                           "--screenshot, --scene or --level";
             return result;
         }
         o.headless = true;

@@ -14,9 +14,12 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;
-    bool demo = false;          // the bot plays the first level; tell how it went
-    bool autoplayAll = false;   // the bot plays every level in order, headless, fresh prefs
-    bool reduceMotion = false;  // pages appear at once and nothing pulses, for this run
+    bool demo = false;              // the bot plays the first level; tell how it went
+    bool autoplayAll = false;       // the bot plays every level in order, headless, fresh prefs
+    bool human = false;             // the bot of --autoplay-all plays like a person
+    bool difficultyReport = false;  // each level played `runs` times like a person; one line each
+    std::optional<int> runs;        // plays per level of the difficulty report
+    bool reduceMotion = false;      // pages appear at once and nothing pulses, for this run
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;
@@ -41,6 +44,11 @@ struct Options {
     };
     std::optional<Delivery> deliverNotification;
 };
+
+// The bot's own runs (--autoplay-all, --difficulty-report): headless, on a store in memory.
+inline bool botRun(const Options& o) {
+    return o.autoplayAll || o.difficultyReport;
+}
 
 struct ParseResult {
     Options options;

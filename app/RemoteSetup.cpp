@@ -28,7 +28,7 @@ void handOverRemoteSetup(const Options& options, const std::string& assetDir,
         serverAddress((std::filesystem::path(assetDir) / kShippedDocumentsFolder).string());
     if (options.configUrl) ORVENConfigs::configServer = serverAddress(*options.configUrl);
     // The bot's full run keeps nothing: its store is in memory, and so are its documents.
-    if (!options.autoplayAll) {
+    if (!botRun(options)) {
         const std::string prefs =
             options.prefs ? *options.prefs : engine::defaultPrefsPath(kPrefsFile);
         std::error_code ec;

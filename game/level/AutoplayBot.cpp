@@ -108,6 +108,34 @@ AutoplayBot::~AutoplayBot() {
     world_.removeHook(hook_);
 }
 
+void AutoplayBot::playLikeAPerson(const HumanTraits& traits, std::uint64_t seed) {
+    human_ = std::make_unique<HumanPlayer>(traits, seed);
+    target_ = {};
+    offerSeenAt_ = -1.0;
+}
+
+void AutoplayBot::playPerfectly() {
+    human_.reset();
+    target_ = {};
+}
+
+void AutoplayBot::answerOffer(engine::Input& input) {
+    const engine::UiSystem* ui = engine::UiSystem::find(world_);
+    if (ui == nullptr || ui->findVisibleElement("ReviveBtn") == nullptr) {
+        offerSeenAt_ = -1.0;
+        return;
+    }
+    const double now = world_.time().timeSinceLevelLoad();
+    if (offerSeenAt_ < 0.0) offerSeenAt_ = now;
+    if (now < human_->answersOfferAt(static_cast<float>(offerSeenAt_))) return;
+    if (tapState_ != TapState::Idle) return;
+    const bool take = human_->takesSecondChance();
+    if (tap(input, take ? "ReviveBtn" : "NoThanksBtn")) {
+        ++(take ? secondChancesTaken_ : secondChancesDeclined_);
+        offerSeenAt_ = -1.0;
+    }
+}
+
 void AutoplayBot::setAutoplay(bool on) {
     if (on_ == on) return;
     on_ = on;
@@ -122,6 +150,7 @@ void AutoplayBot::step() {
     if (!on_ || input == nullptr) return;
     advanceTap(*input);
     liftingFinger_ = false;
+    if (human_) answerOffer(*input);
     CameraControllesAssaults* aim = CameraControllesAssaults::myScript.get();
     if (aim == nullptr || !aim->isActiveAndEnabled() || !inPlay(world_)) {
         // Between levels, paused or on a popup: a finger left down would drag the next view.
@@ -141,12 +170,14 @@ void AutoplayBot::playLevel(engine::Input& input, CameraControllesAssaults& aim)
     const glm::vec3 forward = glm::normalize(view.forward());
 
     engine::GameObject* bottle = target_.get();
+    bool fresh = false;
     if (bottle == nullptr || !bottle->activeInHierarchy() || broken(*bottle) ||
         !inSight(world_, origin, bottle->transform().transformPoint(kAimPoint), *bottle)) {
         bottle = chooseTarget(origin, forward);
         target_ = bottle;
         seenFrames_ = 0;
         velocity_ = glm::vec3(0.0f);
+        fresh = true;
     }
     if (bottle == nullptr) return;
 
@@ -164,17 +195,46 @@ void AutoplayBot::playLevel(engine::Input& input, CameraControllesAssaults& aim)
     const glm::vec3 lead = point + velocity_ * dt;
 
     const float distance = glm::length(lead - origin);
+    const glm::vec2 now = anglesOf(forward);
+    glm::vec2 want = anglesOf(lead - origin);
+    const float scale = std::abs(bottle->transform().localScale().x);
+    const float angularTolerance =
+        degrees(kBottleRadius * scale * kFireTolerance / std::max(distance, 0.1f));
+    const float limit = human_ ? human_->traits().zoomDistance : zoomDistance;
+    float turnLimit = maxTurnPerFrame;
+    float dragLimit = maxDragPerFrame;
+    if (human_) {
+        const HumanTraits& person = human_->traits();
+        if (fresh) {
+            human_->noticed(static_cast<float>(world_.time().timeSinceLevelLoad()),
+                            {wrap180(want.x - now.x), want.y - now.y});
+        }
+        // The person's figures are in pixels of their reference screen; the view's scale there.
+        const float degreesPerPixel =
+            CameraControllesAssaults::_targetFieldOfView / person.screenHeightPixels;
+        const glm::vec3 toward = (lead - origin) / std::max(distance, 0.1f);
+        const float speed =
+            degrees(glm::length(glm::cross(velocity_, toward)) / std::max(distance, 0.1f));
+        want += human_->aimOffset(degreesPerPixel, distance, speed);
+        const glm::vec2 off{wrap180(want.x - now.x), want.y - now.y};
+        if (!human_->update(static_cast<float>(world_.time().timeSinceLevelLoad()),
+                            glm::length(off) < angularTolerance)) {
+            // Still taking it in: the finger rests where it is.
+            drag(input, glm::vec2(0.0f));
+            return;
+        }
+        turnLimit = person.turnDegreesPerSecond * dt;
+        dragLimit =
+            person.dragPixelsPerSecond * dt * input.screenSize().y / person.screenHeightPixels;
+    }
     // A metre of slack, so a bottle moving about the limit does not flick the scope on and off.
-    const bool wantZoom = aim.zoomMode ? distance > zoomDistance - 1.0f : distance > zoomDistance;
+    const bool wantZoom = aim.zoomMode ? distance > limit - 1.0f : distance > limit;
     if (wantZoom != aim.zoomMode) tap(input, "ZoomBtn");
 
     // The view's error in yaw and pitch; turning the rig's target angles by it turns the view
     // by it, whatever pitch the recoil has left on the camera below.
-    const glm::vec2 now = anglesOf(forward);
-    const glm::vec2 want = anglesOf(lead - origin);
     const glm::vec2 error{wrap180(want.x - now.x), want.y - now.y};
-    const glm::vec2 turn =
-        glm::clamp(error, glm::vec2(-maxTurnPerFrame), glm::vec2(maxTurnPerFrame));
+    const glm::vec2 turn = glm::clamp(error, glm::vec2(-turnLimit), glm::vec2(turnLimit));
 
     // The camera eases its smoothed angles by min(2 dt, 1) of the way to its targets each frame:
     // set the targets so next frame's smoothed angles land `turn` further on.
@@ -194,7 +254,7 @@ void AutoplayBot::playLevel(engine::Input& input, CameraControllesAssaults& aim)
         // Touches are y-down and the pitch grows as the finger moves up.
         glm::vec2 pixels{(wanted.x - targets.x) / perPixel, -(wanted.y - targets.y) / perPixel};
         const float length = glm::length(pixels);
-        if (length > maxDragPerFrame) pixels *= maxDragPerFrame / length;
+        if (length > dragLimit) pixels *= dragLimit / length;
         // A finger that has to be put down afresh moves nothing this time.
         const glm::vec2 seen = dragFits(input, pixels) ? pixels : glm::vec2(0.0f);
         glm::vec2 reached{targets.x + seen.x * perPixel, targets.y - seen.y * perPixel};
@@ -209,17 +269,18 @@ void AutoplayBot::playLevel(engine::Input& input, CameraControllesAssaults& aim)
     // Fire when the view will hold the bottle at the shot: the error left after next frame's
     // turn is within a part of the bottle's width. The fire finger shares next frame's drag.
     const int others = fingersNextFrame();
-    const float scale = std::abs(bottle->transform().localScale().x);
-    const float angularTolerance =
-        degrees(kBottleRadius * scale * kFireTolerance / std::max(distance, 0.1f));
     Move move = plan(1 + others);
     if (gun != nullptr && gunReady(*gun) && tapState_ == TapState::Idle &&
         wantZoom == aim.zoomMode) {
         const Move firing = plan(2 + others);
-        if (firing.miss < angularTolerance && inSight(world_, origin, lead, *bottle) &&
-            tap(input, "shootBtn")) {
+        // A person fires once the sight has been held where they think the bottle is; the
+        // perfect player when the shot will be on it.
+        const float clock = static_cast<float>(world_.time().timeSinceLevelLoad());
+        const bool aimed = human_ ? human_->readyToFire(clock) : firing.miss < angularTolerance;
+        if (aimed && inSight(world_, origin, lead, *bottle) && tap(input, "shootBtn")) {
             ++fireTaps_;
             move = firing;
+            if (human_) human_->fired(clock);
         }
     }
     drag(input, move.pixels);

@@ -7,11 +7,15 @@
 // It is a world service, idle until switched on, that steps at the end of every frame: touches
 // it feeds then are seen by the game in the next frame.
 
+#include <cstdint>
+#include <memory>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/script/AutoplayControl.h"
+#include "game/level/HumanPlayer.h"
 
 namespace engine {
 class GameObject;
@@ -41,6 +45,16 @@ public:
     // Taps on the fire button since the bot was installed.
     int fireTaps() const { return fireTaps_; }
 
+    // From now on the bot plays like a person with `traits`, its chance drawn from `seed`
+    // (reaction times, aim errors, whether it takes a second chance); until then, and after
+    // playPerfectly(), it aims as well as the view allows and reacts at once.
+    void playLikeAPerson(const HumanTraits& traits, std::uint64_t seed);
+    void playPerfectly();
+    bool playsLikeAPerson() const { return human_ != nullptr; }
+    // Second chances taken and declined since the bot was installed.
+    int secondChancesTaken() const { return secondChancesTaken_; }
+    int secondChancesDeclined() const { return secondChancesDeclined_; }
+
     // Targets farther than this (metres) are shot through the scope.
     float zoomDistance = 12.0f;
     // How far a finger travels in one frame, pixels.
@@ -53,6 +67,8 @@ private:
 
     void step();
     void playLevel(engine::Input& input, CameraControllesAssaults& aim);
+    // The person's answer to the second-chance page, once they have read it.
+    void answerOffer(engine::Input& input);
     engine::GameObject* chooseTarget(const glm::vec3& origin, const glm::vec3& forward) const;
     // Presses and releases the named UI element over the next two frames; false when it is not
     // on the screen or a tap is already under way.
@@ -82,6 +98,11 @@ private:
     glm::vec3 lastPoint_{0.0f};
     glm::vec3 velocity_{0.0f};
     int seenFrames_ = 0;  // frames the current target has been watched
+
+    std::unique_ptr<HumanPlayer> human_;
+    double offerSeenAt_ = -1.0;  // level time the second-chance page was first seen; -1 none
+    int secondChancesTaken_ = 0;
+    int secondChancesDeclined_ = 0;
 };
 
 }  // namespace game

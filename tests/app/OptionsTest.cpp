@@ -112,6 +112,12 @@ TEST(Options, AScriptAndAutoplayAllAlwaysRunHeadless) {
     ASSERT_EQ(all.error, "");
     EXPECT_TRUE(all.options.autoplayAll);
     EXPECT_TRUE(all.options.headless);
+
+    const auto report = app::parseOptions({"--difficulty-report", "--runs", "20"});
+    ASSERT_EQ(report.error, "");
+    EXPECT_TRUE(report.options.difficultyReport);
+    EXPECT_EQ(report.options.runs, 20);
+    EXPECT_TRUE(report.options.headless);
 }
 
 TEST(Options, HelpAndVersionFlags) {
@@ -170,6 +176,17 @@ TEST(Options, RejectsUnknownOptionsMissingValuesAndBadNumbers) {
         {{"--autoplay-all", "--demo"}, kAutoplayAllAlone},
         {{"--prefs", "p.sqlite", "--autoplay-all"}, kAutoplayAllAlone},
         {{"--autoplay-all", "--screenshot", "s.png"}, kAutoplayAllAlone},
+        {{"--difficulty-report", "--level", "3"},
+         "--difficulty-report cannot go with --script, --demo, --prefs, --screenshot, --scene or "
+         "--level"},
+        {{"--human"}, "--human goes with --autoplay-all (the difficulty report always is)"},
+        {{"--runs", "5"}, "--runs goes with --difficulty-report"},
+        {{"--difficulty-report", "--runs", "0"},
+         "--runs needs a number of plays from 1 to 1000, not '0'"},
+        {{"--difficulty-report", "--runs", "1001"},
+         "--runs needs a number of plays from 1 to 1000, not '1001'"},
+        {{"--difficulty-report", "--autoplay-all"},
+         "--autoplay-all cannot go with --difficulty-report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));

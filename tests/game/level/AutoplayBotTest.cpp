@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "game/RunValues.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
+#include "game/level/HumanPlayer.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/weapon/CameraControllesAssaults.h"
 #include "game/weapon/genericShooter.h"
@@ -181,6 +184,50 @@ TEST_F(ShippedLevel, SwitchedOffTheBotLiftsItsFingersAndLeavesTheViewAlone) {
     runUntil([] { return false; }, 2.0f);
     EXPECT_EQ(aim->rotationX, yaw);
     EXPECT_EQ(bot->fireTaps(), taps);
+}
+
+// Played like a person the bot still only touches the screen: every bullet gone was a tap on
+// the fire button, and the view stays put until a person could have reacted.
+TEST_F(ShippedLevel, APlayerLikeBotPlaysOnlyThroughTheControls) {
+    std::string error;
+    const std::optional<game::HumanTraits> traits =
+        game::readHumanTraits(std::string(BR_TEST_ASSET_DIR) + "/" + game::kHumanTraitsFile, error);
+    ASSERT_TRUE(traits) << error;
+    // Still bottles, drones and swinging ropes.
+    for (const int n : {1, 9, 16}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        load(n);
+        bot->playLikeAPerson(*traits, 3);
+        const auto* aim = game::CameraControllesAssaults::myScript.get();
+        ASSERT_NE(aim, nullptr);
+        const glm::vec2 start{aim->rotationX, aim->rotationY};
+        const int tapsBefore = bot->fireTaps();
+        bot->setAutoplay(true);
+        // Quicker than any reaction to a visual cue.
+        runUntil([] { return false; }, 0.14f);
+        EXPECT_EQ(aim->rotationX, start.x);
+        EXPECT_EQ(aim->rotationY, start.y);
+
+        int shots = 0;
+        int lastAmmo = -1;
+        const float clock = static_cast<float>(
+            GameManager::Instance->Time_values.at(static_cast<std::size_t>(n - 1)));
+        runUntil(
+            [&] {
+                if (const game::genericShooter* gun = game::genericShooter::Instance.get()) {
+                    if (lastAmmo >= 0 && gun->currentammo < lastAmmo)
+                        shots += lastAmmo - gun->currentammo;
+                    lastAmmo = gun->currentammo;
+                }
+                return scenes->activeScene() != "GamePlay";
+            },
+            clock + 25.0f);
+        bot->setAutoplay(false);
+        EXPECT_NE(scenes->activeScene(), "GamePlay") << "the level never ended";
+        EXPECT_GT(shots, 0);
+        EXPECT_EQ(shots, bot->fireTaps() - tapsBefore);
+    }
+    bot->playPerfectly();
 }
 
 }  // namespace
