@@ -312,7 +312,15 @@ bool AutoplayBot::tap(engine::Input& input, const char* element) {
     const engine::UiSystem* ui = engine::UiSystem::find(world_);
     const engine::GameObject* button = ui ? ui->findVisibleElement(element) : nullptr;
     if (button == nullptr) return false;
-    tapAt_ = engine::UiSystem::visiblePart(ui->screenRectOf(*button), ui->screenSize()).center();
+    const glm::vec2 centre =
+        engine::UiSystem::visiblePart(ui->screenRectOf(*button), ui->screenSize()).center();
+    // A button still moving in its page's entrance would slide out from under the finger
+    // before it lifts, and the tap would be lost: a person waits until it stands still.
+    auto [seen, fresh] = buttonCentres_.try_emplace(element, centre);
+    const bool atRest = !fresh && glm::distance(seen->second, centre) < 0.5f;
+    seen->second = centre;
+    if (!atRest) return false;
+    tapAt_ = centre;
     input.feedTouch(kTapFinger, engine::TouchPhase::Began, tapAt_);
     tapState_ = TapState::Down;
     return true;

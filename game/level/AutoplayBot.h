@@ -8,7 +8,9 @@
 // it feeds then are seen by the game in the next frame.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -90,6 +92,9 @@ private:
 
     TapState tapState_ = TapState::Idle;
     glm::vec2 tapAt_{0.0f};
+    // Where each button's centre was when last asked for, in pixels: a button is tapped only
+    // once it has come to rest.
+    std::map<std::string, glm::vec2, std::less<>> buttonCentres_;
     int dragFinger_ = -1;         // -1: no finger down
     bool liftingFinger_ = false;  // a lifted finger is still seen for one frame
     glm::vec2 dragAt_{0.0f};
