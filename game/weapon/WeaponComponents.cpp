@@ -8,6 +8,8 @@
 #include "game/weapon/VirusManager.h"
 #include "game/weapon/explosionForce.h"
 #include "game/weapon/genericShooter.h"
+#include "game/weapon/playercontroller.h"
+#include "game/weapon/playerrotate.h"
 #include "game/weapon/raycastfire.h"
 #include "game/weapon/weaponselector.h"
 
@@ -24,6 +26,8 @@ void registerWeaponComponents() {
     r.add<GrenadeFuse>("GrenadeFuse");
     r.add<MeleeKnife>("MeleeKnife");
     r.add<Shatter>("Shatter");
+    r.add<playercontroller>("playercontroller");
+    r.add<playerrotate>("playerrotate");
 }
 
 }  // namespace game
