@@ -18,8 +18,8 @@ namespace {
 
 using game::GameManager;
 
-// Where the body rests on the range's floor (its top at 0.05, the capsule's skin 0.02 over it).
-constexpr float kFeet = 0.07f;
+// Where the body rests on the range's floor, its eye 1.5 m above.
+constexpr float kFeet = 0.0f;
 
 struct ShippedRig : weapon_test::WeaponWorld {
     engine::AssetLibrary assets{world, test_support::gameAssets()};
