@@ -273,14 +273,15 @@ void GameManager::LoadLevelComplete() {
         // The alternate flow keeps its own records: its unlocked count and its coin total.
         if (!winRecorded_) {
             winRecorded_ = true;
-            const int unlocked = prefstore::getInt(StaticVariables::prefs_Lvls,
-                                                   StaticVariables::kDefaultLevels);
+            const int unlocked =
+                prefstore::getInt(StaticVariables::prefs_Lvls, StaticVariables::kDefaultLevels);
             if (Level_Present + 1 > unlocked) {
                 prefstore::setInt(StaticVariables::prefs_Lvls, Level_Present + 1);
             }
-            prefstore::setInt(StaticVariables::TotalCoins,
-                              engine::saturatingAdd(prefstore::getInt(StaticVariables::TotalCoins, 0),
-                                                    alternateWinCoins));
+            prefstore::setInt(
+                StaticVariables::TotalCoins,
+                engine::saturatingAdd(prefstore::getInt(StaticVariables::TotalCoins, 0),
+                                      alternateWinCoins));
             NextLevels_M();
         }
         return;

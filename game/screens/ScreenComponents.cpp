@@ -2,12 +2,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/screens/EffectStars.h"
+#include "game/screens/GunSelectionManger.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelComplete_Tween.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/LevelFail_Tween.h"
 #include "game/screens/LevelSelectionController.h"
-#include "game/screens/GunSelectionManger.h"
 #include "game/screens/LevelSelectionManager.h"
 #include "game/screens/MenuHandler.h"
 #include "game/screens/MenuManager.h"

@@ -20,8 +20,8 @@ inline constexpr std::string_view kLoadingPage = "LoadingScene";  // the alterna
 inline constexpr std::string_view kAltLevel = "GameScene";        // the alternate flow's level
 inline constexpr std::string_view kAltMenu = "AlternateMenu";     // the alternate flow's menu
 
-inline constexpr std::array kAll{kSplash,     kMenu,      kLevelSelection, kGunShop,
-                                 kLoading,    kLevel,     kLevelComplete,  kLevelFail,
+inline constexpr std::array kAll{kSplash,      kMenu,     kLevelSelection, kGunShop,
+                                 kLoading,     kLevel,    kLevelComplete,  kLevelFail,
                                  kLoadingPage, kAltLevel, kAltMenu};
 
 }  // namespace game::scenes

@@ -157,7 +157,8 @@ void genericShooter::onstart() {
         f->projectilecount = projectilecount;
     }
     if (!playercontrol) {
-        if (engine::GameObject* o = player.get()) playercontrol = o->getComponent<playercontroller>();
+        if (engine::GameObject* o = player.get())
+            playercontrol = o->getComponent<playercontroller>();
     }
     if (!inventory) {
         if (engine::GameObject* o = player.get()) inventory = o->getComponent<weaponselector>();

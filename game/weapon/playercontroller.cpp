@@ -218,7 +218,8 @@ void playercontroller::climb(float dt) {
     if (glm::length(facing) > 0.0f) {
         const float yaw = glm::degrees(std::atan2(facing.x, facing.z));
         const glm::quat want = engine::eulerToQuat({0.0f, yaw, 0.0f});
-        transform().setRotation(glm::slerp(transform().rotation(), want, std::min(dt * 8.0f, 1.0f)));
+        transform().setRotation(
+            glm::slerp(transform().rotation(), want, std::min(dt * 8.0f, 1.0f)));
     }
 }
 

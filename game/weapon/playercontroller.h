@@ -45,10 +45,10 @@ public:
     static constexpr float kMovingShare = 0.1f;
 
     // --- References ---
-    engine::Handle<engine::GameObject> mycamera;  // its local height follows the stance
-    engine::Handle<engine::GameObject> reference;  // made at creation: holds the heading
+    engine::Handle<engine::GameObject> mycamera;      // its local height follows the stance
+    engine::Handle<engine::GameObject> reference;     // made at creation: holds the heading
     engine::Handle<engine::GameObject> recoilCamera;  // with camerarotate: kicked on damage
-    engine::Handle<engine::GameObject> Deadplayer;  // template spawned on death
+    engine::Handle<engine::GameObject> Deadplayer;    // template spawned on death
     engine::Handle<engine::CharacterController> controller;
     engine::Handle<playerrotate> rotatescript;
     engine::Handle<weaponselector> inventory;

@@ -53,9 +53,7 @@ struct AlternateMenu : shop_test::ShopWorld {
         }
         return shown;
     }
-    static bool shown(const engine::Handle<engine::GameObject>& o) {
-        return o && o->activeSelf();
-    }
+    static bool shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
     engine::GameObject& levelButton(int n) const {
         return *levels->Parent_Levels->findChild("Level" + std::to_string(n));
     }
@@ -80,11 +78,11 @@ TEST_F(AlternateMenu, OpensOnTheMenuPageAndEachButtonShowsItsPage) {
     };
     // In order: each row starts where the one above left the menu.
     const Step steps[] = {
-        {"Btn_Settings", 1, Mode::SETTING, 1},     {"Btn_Back_To_Menu", 0, Mode::MENU, 1},
-        {"Btn_Play", 5, Mode::UPGRADE, 5},         {"Btn_LevelSelect", 4, Mode::LEVELSELECT, 4},
-        {"Btn_LSBack", 5, Mode::UPGRADE, 4},       {"Btn_Rate", 9, Mode::UPGRADE, 4},
-        {"Btn_RateYes", 10, Mode::UPGRADE, 4},     {"Btn_RateNo", 1, Mode::UPGRADE, 4},
-        {"Btn_BonusClaim", 1, Mode::UPGRADE, 4},   {"FreeCash_Btn", 1, Mode::UPGRADE, 4},
+        {"Btn_Settings", 1, Mode::SETTING, 1},   {"Btn_Back_To_Menu", 0, Mode::MENU, 1},
+        {"Btn_Play", 5, Mode::UPGRADE, 5},       {"Btn_LevelSelect", 4, Mode::LEVELSELECT, 4},
+        {"Btn_LSBack", 5, Mode::UPGRADE, 4},     {"Btn_Rate", 9, Mode::UPGRADE, 4},
+        {"Btn_RateYes", 10, Mode::UPGRADE, 4},   {"Btn_RateNo", 1, Mode::UPGRADE, 4},
+        {"Btn_BonusClaim", 1, Mode::UPGRADE, 4}, {"FreeCash_Btn", 1, Mode::UPGRADE, 4},
         {"btn_settings", 1, Mode::UPGRADE, 4},
     };
     for (const Step& s : steps) {
@@ -116,7 +114,8 @@ TEST_F(AlternateMenu, TheFirstStartOwnsGunOneTheSecondIsSharedTheThirdIsForSale)
         int gun;
         bool play, share, buy;
     };
-    for (const Look l : {Look{1, true, false, false}, {2, false, true, false}, {3, false, false, true}}) {
+    for (const Look l :
+         {Look{1, true, false, false}, {2, false, true, false}, {3, false, false, true}}) {
         SCOPED_TRACE(l.gun);
         EXPECT_EQ(GunSelectionManger::CurrentGun, l.gun);
         EXPECT_EQ(shown(guns->Btn_Play), l.play);
@@ -182,7 +181,8 @@ TEST_F(AlternateMenu, VideosCountDownPerGunAndTheLastOneUnlocks) {
         const char* counts;
         const char* owned;
     };
-    for (const After a : {After{"0_2_2", "1000000000"}, {"0_2_1", "1000000000"}, {"0_2_0", "1010000000"}}) {
+    for (const After a :
+         {After{"0_2_2", "1000000000"}, {"0_2_1", "1000000000"}, {"0_2_0", "1010000000"}}) {
         SCOPED_TRACE(a.counts);
         guns->Call_RewardVideo(1);
         EXPECT_EQ(prefs->getString("GunVideoCountPrefA"), a.counts);
@@ -222,8 +222,9 @@ TEST_F(AlternateMenu, TheLevelListLocksAboveTheUnlockedCount) {
         for (int n = 1; n <= 20; ++n) {
             SCOPED_TRACE(n);
             engine::GameObject& b = levelButton(n);
-            EXPECT_EQ(b.child(1).childCount() > 0 ? b.child(1).child(0).getComponent<engine::Text>()->text
-                                                  : "",
+            EXPECT_EQ(b.child(1).childCount() > 0
+                          ? b.child(1).child(0).getComponent<engine::Text>()->text
+                          : "",
                       std::to_string(n));
             EXPECT_EQ(b.child(1).activeSelf(), n <= c.unlocked);  // the unlocked tile
             EXPECT_EQ(b.child(2).activeSelf(), n == c.newest);    // the newest mark

@@ -129,16 +129,16 @@ TEST(FlowKeys, TheTwoFlowsWriteNoKeyInCommon) {
     // The sound toggle is one choice for the whole game: a player who muted it in one flow
     // finds it muted in the other. Every other key belongs to one flow.
     const std::set<std::string> shared{"sound"};
-    const std::set<std::string> expectedAlternate{"Sound",      "Levels",
-                                                  "TotalCoins", "TotalUnlocked_Gun",
-                                                  "GunVideoCountPrefA", "sound"};
+    const std::set<std::string> expectedAlternate{
+        "Sound", "Levels", "TotalCoins", "TotalUnlocked_Gun", "GunVideoCountPrefA", "sound"};
     EXPECT_EQ(alternate, expectedAlternate);
     for (const std::string& key : alternate) {
         SCOPED_TRACE(key);
         EXPECT_EQ(main.count(key), shared.count(key));
     }
     // The pairs that differ only in case are separate on purpose, and stay so.
-    for (const char* key : {"coins", "levels", "sound"}) EXPECT_EQ(main.count(key), 1u) << key;
+    for (const char* key : {"coins", "levels", "sound"})
+        EXPECT_EQ(main.count(key), 1u) << key;
 }
 
 }  // namespace
