@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/weapon/GrenadeFuse.h"
 #include "game/weapon/GrenadeThrower.h"
+#include "game/weapon/Ladder.h"
 #include "game/weapon/MeleeKnife.h"
 #include "game/weapon/Shatter.h"
 #include "game/weapon/VirusManager.h"
@@ -28,6 +29,7 @@ void registerWeaponComponents() {
     r.add<Shatter>("Shatter");
     r.add<playercontroller>("playercontroller");
     r.add<playerrotate>("playerrotate");
+    r.add<Ladder>("Ladder");
 }
 
 }  // namespace game

@@ -101,6 +101,7 @@ float playercontroller::fallCost(float air, float threshold, float damage) {
 }
 
 void playercontroller::onCreate() {
+    Instance = handle<playercontroller>();
     engine::GameObject& heading = world().createObject(gameObject().name() + " heading");
     reference = engine::Handle<engine::GameObject>(&heading);
     controller = gameObject().getComponent<engine::CharacterController>();

@@ -44,6 +44,9 @@ public:
     // Below this share of the current speed the body counts as standing.
     static constexpr float kMovingShare = 0.1f;
 
+    // The body created last; ladders look for it.
+    static inline engine::Handle<playercontroller> Instance;
+
     // --- References ---
     engine::Handle<engine::GameObject> mycamera;      // its local height follows the stance
     engine::Handle<engine::GameObject> reference;     // made at creation: holds the heading

@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "game/weapon/Ladder.h"
 #include "game/weapon/playercontroller.h"
 #include "game/weapon/playerrotate.h"
 #include "tests/game/weapon/WeaponTestSupport.h"
@@ -131,6 +132,37 @@ TEST(PlayerBody, RunsOnlyForwardAndCrouchesWhereThereIsHeadRoom) {
     b.input.feedKey("C", false);
     b.step();
     EXPECT_TRUE(b.body->crouching);
+}
+
+TEST(PlayerBody, AJumpOntoALadderClimbsItAndItHoldsTheBodyWhereItStops) {
+    Body b;
+    engine::GameObject& ladder = b.world.createObject("Ladder");
+    ladder.transform().setPosition({0.3f, 2.0f, 0.0f});
+    ladder.addComponent<game::Ladder>().size = {1.2f, 4.0f, 1.2f};
+    b.seconds(0.5);
+    b.step();
+    EXPECT_TRUE(b.body->climbladder);
+    b.input.feedKey("Space", true);
+    b.step(2);
+    b.input.feedKey("Space", false);
+    b.input.feedKey("W", true);
+    b.seconds(1.0);
+    b.input.feedKey("W", false);
+    // Up the ladder at 2 m/s, pulled onto its middle line.
+    EXPECT_GT(b.feet().y, 1.6f);
+    EXPECT_LT(b.feet().y, 2.8f);
+    EXPECT_NEAR(b.feet().x, 0.3f, 0.1f);
+    const float held = b.feet().y;
+    b.seconds(1.0);
+    EXPECT_NEAR(b.feet().y, held, 0.05f);
+
+    // Climbing off the top lets go: the body falls back to the ground.
+    b.input.feedKey("W", true);
+    b.seconds(2.0);
+    b.input.feedKey("W", false);
+    EXPECT_FALSE(b.body->climbladder);
+    b.seconds(2.0);
+    EXPECT_NEAR(b.feet().y, 0.05f, 0.1f);
 }
 
 TEST(PlayerBody, ALongFallHurtsAndTheHealthRegenerates) {
