@@ -332,12 +332,19 @@ void GameManager::LevelFail_M() {
     // The fail screen tells the cause of this loss, not of an earlier one in the run.
     StaticVariables::From_Timer = byTime;
     timeLeftAtEnd = std::max(0.0f, levelTime);
-    if (!secondChanceUsed_ && prelevelfail) {
+    if (!secondChanceUsed_ && prelevelfail && !playerDied_) {
         openSecondChance(byTime);
         return;
     }
     engine::setActive(Controls_UI, false);
     loadFailScreen();
+}
+
+void GameManager::PlayerDied(float delay) {
+    if (aborted_ || targetreached) return;  // a level already won stays won
+    playerDied_ = true;
+    engine::log::info("GameManager:: the player died; the level is lost");
+    invoke("LevelFail_M", delay);
 }
 
 void GameManager::loadFailScreen() {

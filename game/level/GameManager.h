@@ -124,6 +124,9 @@ public:
     void Test_LevelsAndGuns();
     // The fail screen, or in the alternate flow the way back to its menu.
     void loadFailScreen();
+    // The player's body died: the level is lost `delay` seconds on, with no second chance
+    // (there is no body left to play on with).
+    void PlayerDied(float delay);
     // The level a fresh controller plays and the gun it is played with (0-based).
     int chosenLevel() const;
     int chosenGun() const;
@@ -154,6 +157,7 @@ private:
     bool aborted_ = false;
     bool offerOpen_ = false;
     bool secondChanceUsed_ = false;  // one offer per attempt, i.e. per level scene
+    bool playerDied_ = false;
     bool warningOpen_ = false;
     bool cardOpen_ = false;
 };

@@ -348,9 +348,7 @@ void playercontroller::die() {
     }
     engine::log::info("playercontroller:: the player died");
     // Lost a second on, on the level's own timed call: the body is gone by then.
-    if (GameManager* level = GameManager::Instance.get()) {
-        level->invoke("LevelFail_M", kLevelLostDelay);
-    }
+    if (GameManager* level = GameManager::Instance.get()) level->PlayerDied(kLevelLostDelay);
     world().destroy(gameObject());
 }
 

@@ -84,6 +84,19 @@ TEST(LevelBody, WalksToTheCounterAndCrouchesInBothLevelScenes) {
     }
 }
 
+TEST(LevelBody, ABodyThatDiesLosesTheLevelWithNoSecondChance) {
+    LevelScene s("GamePlay");
+    s.seconds(0.5f);
+    game::playercontroller* body = s.body();
+    ASSERT_NE(body, nullptr);
+    body->gameObject().sendMessage("Damage", 5000.0f);
+    s.seconds(0.5f);
+    EXPECT_EQ(s.body(), nullptr);
+    EXPECT_EQ(s.scenes->activeScene(), "GamePlay");  // the fallen view for a second
+    s.seconds(0.7f);
+    EXPECT_EQ(s.scenes->activeScene(), "LevelFail_New");
+}
+
 TEST(LevelBody, TheAlternateSceneLeavesForTheAlternateMenuWhicheverWayItEnds) {
     struct Case {
         const char* ending;
