@@ -133,4 +133,29 @@ TEST(LevelBody, TheAlternateSceneLeavesForTheAlternateMenuWhicheverWayItEnds) {
     }
 }
 
+TEST(LevelBody, TheAlternateScenesPauseButtonsStayInTheAlternateFlow) {
+    struct Case {
+        const char* button;
+        const char* target;
+    };
+    for (const Case c : {Case{"retry", "GameScene"}, {"home", "AlternateMenu"}}) {
+        SCOPED_TRACE(c.button);
+        LevelScene s("GameScene");
+        s.seconds(0.2f);
+        GameManager* level = GameManager::Instance.get();
+        ASSERT_NE(level, nullptr);
+        level->PuaseCome_M();
+        if (std::string(c.button) == "retry") {
+            level->Pause_RetryBtnClicked();
+        } else {
+            level->Pause_HomeBtnClicked();
+        }
+        EXPECT_FLOAT_EQ(s.world.time().timeScale, 1.0f);
+        s.seconds(0.1f);
+        EXPECT_EQ(s.scenes->activeScene(), "LoadingScene");
+        EXPECT_EQ(StaticVariables::LoadScene, c.target);
+        EXPECT_FALSE(StaticVariables::Is_ShowGuns);
+    }
+}
+
 }  // namespace

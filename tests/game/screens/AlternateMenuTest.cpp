@@ -55,7 +55,7 @@ struct AlternateMenu : shop_test::ShopWorld {
     }
     static bool shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
     engine::GameObject& levelButton(int n) const {
-        return *levels->Parent_Levels->findChild("Level" + std::to_string(n));
+        return *levels->Parent_Levels->findChild("LevelSelected" + std::to_string(n));
     }
 
     MenuHandler* menu = nullptr;
