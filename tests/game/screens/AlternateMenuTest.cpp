@@ -1,6 +1,7 @@
 // The shipped alternate menu: its pages switch by name, its gun page keeps its own coins and
 // records, and its level list locks, scrolls and starts the alternate level scene.
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,19 @@ TEST_F(AlternateMenu, TheFirstStartOwnsGunOneTheSecondIsSharedTheThirdIsForSale)
     guns->Prev_Pressed();
     guns->Prev_Pressed();
     EXPECT_EQ(guns->Text_Price->text, std::to_string(guns->GunPrices[2]));
+}
+
+TEST_F(AlternateMenu, EveryStepShakesTheCameraSidewaysForAFifthOfASecond) {
+    open();
+    const glm::vec3 rest = guns->MyCam->transform().position();
+    guns->Next_Pressed();
+    frames(6);
+    const glm::vec3 shaken = guns->MyCam->transform().position();
+    EXPECT_GT(std::abs(shaken.x - rest.x), 0.0f);
+    EXPECT_LE(std::abs(shaken.x - rest.x), 0.3f + 1e-4f);
+    EXPECT_FLOAT_EQ(shaken.y, rest.y);
+    frames(12);
+    EXPECT_EQ(guns->MyCam->transform().position(), rest);
 }
 
 TEST_F(AlternateMenu, TheArrowsStopAtTheFirstAndTheLastGun) {
