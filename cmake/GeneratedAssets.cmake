@@ -6,7 +6,8 @@
 # adds the target <name> (built by default) that renders assets/ui-art/*.svg to <folder>/ui/*.png,
 # synthesises the game's sounds into <folder>/sounds/, and makes <folder>/remote/ the shipped
 # configuration server: the documents of assets/remote/ beside the pictures they name, rendered
-# from assets/remote/pictures-art/*.svg into remote/pictures/.
+# from assets/remote/pictures-art/*.svg into remote/pictures/. The alternate flow's level scene
+# "GameScene" is written into <folder>/scenes/ from the level scene "GamePlay".
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 function(br_generated_assets)
@@ -56,5 +57,14 @@ function(br_generated_assets)
     list(APPEND copies ${G_OUT}/remote/${doc})
   endforeach()
 
-  add_custom_target(${G_TARGET} ALL DEPENDS ${sound_stamp} ${pngs} ${copies})
+  # The alternate flow's level scene is the level scene with its controller switched over.
+  set(alt_level ${G_OUT}/scenes/GameScene.json)
+  add_custom_command(OUTPUT ${alt_level}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUT}/scenes
+    COMMAND ${CMAKE_COMMAND} -DIN=${G_ROOT}/assets/scenes/GamePlay.json -DOUT=${alt_level}
+            -P ${G_ROOT}/cmake/AltLevelScene.cmake
+    DEPENDS ${G_ROOT}/assets/scenes/GamePlay.json ${G_ROOT}/cmake/AltLevelScene.cmake
+    COMMENT "Writing the alternate level scene")
+
+  add_custom_target(${G_TARGET} ALL DEPENDS ${sound_stamp} ${pngs} ${copies} ${alt_level})
 endfunction()

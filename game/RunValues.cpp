@@ -23,6 +23,7 @@ void resetRunValues() {
     StaticVariables::my_gunSelected = 0;
     StaticVariables::From_Timer = false;
     StaticVariables::Is_ShowGuns = false;
+    StaticVariables::Is_LoadedFromMenu = false;
     GameManager::Level_Present = 1;
     GameManager::Gun_Present = 0;
     GameManager::Bullets_Present = 0;

@@ -12,7 +12,7 @@
 //   touch FINGER down|move|up X Y     screen pixels, origin top left
 //   drag X1 Y1 X2 Y2 SECONDS
 //   key NAME                    down this frame, up the next
-//   hold BUTTON SECONDS         a virtual button held that long
+//   hold BUTTON|KEY SECONDS     a virtual button, or else a key by name, held that long
 //   type NAME TEXT              into the active text input of that name, as one whole edit
 //   keys TEXT                   typed on the keyboard, to whichever field has focus
 //   pref set KEY int|float|string VALUE

@@ -184,9 +184,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             step(2);
             return true;
         case Kind::Hold:
-            input.feedButton(c.name, true);
-            step(std::max(1, c.frames));
-            input.feedButton(c.name, false);
+            // A virtual button, or else a key by name (W walks through the "Vertical" axis).
+            if (input.buttonMap().findButton(c.name) != nullptr) {
+                input.feedButton(c.name, true);
+                step(std::max(1, c.frames));
+                input.feedButton(c.name, false);
+            } else {
+                input.feedKey(c.name, true);
+                step(std::max(1, c.frames));
+                input.feedKey(c.name, false);
+            }
             step();
             return true;
         case Kind::Type: {

@@ -24,6 +24,7 @@
 #include "game/screens/UpgradeManager.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/Loading.h"
+#include "game/state/PrefStore.h"
 #include "game/state/SceneLoads.h"
 #include "game/state/Scenes.h"
 #include "game/state/SoundManager.h"
@@ -88,6 +89,8 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
     t.method("LoadDoctorPopup", &GameManager::LoadDoctorPopup);
     t.method("PreLfSuccessEvent", &GameManager::PreLfSuccessEvent);
     t.method("NextLevels_M", &GameManager::NextLevels_M);
+    t.field("alternateFlow", &GameManager::alternateFlow);
+    t.field("alternateWinCoins", &GameManager::alternateWinCoins);
     t.method("Test_LevelsAndGuns", &GameManager::Test_LevelsAndGuns);
 }
 
@@ -96,19 +99,32 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
 void GameManager::onCreate() {
     Instance = handle<GameManager>();
     if (!validateLevel()) return;
-    Level_Present = GameEnumsManager::currentLevelNumber;
+    Level_Present = chosenLevel();
     for (const engine::Handle<engine::GameObject>& level : Levels)
         engine::setActive(level, false);
     engine::log::info("present level:: " + std::to_string(Level_Present));
     engine::setActive(Levels[static_cast<std::size_t>(Level_Present - 1)], true);
-    Gun_Present = UpgradeManager::carIndex;
+    Gun_Present = chosenGun();
     engine::log::info("present gun:: " + std::to_string(Gun_Present));
     SoundManager::playMusicIfPresent(&SoundManager::Sound_InGameBG);
     ORVENConfigs::ifLive(&ORVENConfigs::RunActions, ORVENConfigs::Pagetype::playarea, 0, 0);
 }
 
+int GameManager::chosenLevel() const {
+    // A level scene begun directly (--scene) plays the main flow's choice.
+    if (alternateFlow && StaticVariables::my_levelSelected >= 1) {
+        return StaticVariables::my_levelSelected;
+    }
+    return GameEnumsManager::currentLevelNumber;
+}
+
+int GameManager::chosenGun() const {
+    if (alternateFlow) return std::max(StaticVariables::my_gunSelected, 1) - 1;
+    return UpgradeManager::carIndex;
+}
+
 bool GameManager::validateLevel() {
-    const int level = GameEnumsManager::currentLevelNumber;
+    const int level = chosenLevel();
     const std::size_t count = Levels.size();
     if (level < 1 || static_cast<std::size_t>(level) > count) {
         abortLevel("level " + std::to_string(level) + " is not one of the " +
@@ -189,7 +205,7 @@ void GameManager::onUpdate() {
     if (isPrelf) {
         if (engine::Image* bar = progressbar.get()) {
             bar->fillAmount -= kBarPerSecond * dt;
-            if (bar->fillAmount <= 0.0f) scenes::load(world(), scenes::kLevelFail);
+            if (bar->fillAmount <= 0.0f) loadFailScreen();
         }
     }
     if (isTimerStart) {
@@ -253,6 +269,23 @@ void GameManager::Check_Targets() {
 
 void GameManager::LoadLevelComplete() {
     if (aborted_) return;
+    if (alternateFlow) {
+        // The alternate flow keeps its own records: its unlocked count and its coin total.
+        if (!winRecorded_) {
+            winRecorded_ = true;
+            const int unlocked =
+                prefstore::getInt(StaticVariables::prefs_Lvls, StaticVariables::kDefaultLevels);
+            if (Level_Present + 1 > unlocked) {
+                prefstore::setInt(StaticVariables::prefs_Lvls, Level_Present + 1);
+            }
+            prefstore::setInt(
+                StaticVariables::TotalCoins,
+                engine::saturatingAdd(prefstore::getInt(StaticVariables::TotalCoins, 0),
+                                      alternateWinCoins));
+            NextLevels_M();
+        }
+        return;
+    }
     // Here rather than at the quota, so the shot that reached it is counted; once, though a
     // bottle past the quota asks for this screen again.
     if (!winRecorded_) {
@@ -299,12 +332,27 @@ void GameManager::LevelFail_M() {
     // The fail screen tells the cause of this loss, not of an earlier one in the run.
     StaticVariables::From_Timer = byTime;
     timeLeftAtEnd = std::max(0.0f, levelTime);
-    if (!secondChanceUsed_ && prelevelfail) {
+    if (!secondChanceUsed_ && prelevelfail && !playerDied_) {
         openSecondChance(byTime);
         return;
     }
     engine::setActive(Controls_UI, false);
-    scenes::load(world(), scenes::kLevelFail);
+    loadFailScreen();
+}
+
+void GameManager::PlayerDied(float delay) {
+    if (aborted_ || targetreached) return;  // a level already won stays won
+    playerDied_ = true;
+    engine::log::info("GameManager:: the player died; the level is lost");
+    invoke("LevelFail_M", delay);
+}
+
+void GameManager::loadFailScreen() {
+    if (alternateFlow) {
+        NextLevels_M();
+    } else {
+        scenes::load(world(), scenes::kLevelFail);
+    }
 }
 
 bool GameManager::timeRanOut() const {
@@ -380,12 +428,23 @@ void GameManager::PuaseGo_M() {
 void GameManager::Pause_RetryBtnClicked() {
     SoundManager::clickIfPresent();
     world().time().timeScale = 1.0f;
+    if (alternateFlow) {
+        // The same level again, as the alternate level list would start it.
+        StaticVariables::LoadScene = scenes::kAltLevel;
+        scenes::loadAsync(world(), scenes::kLoadingPage);
+        return;
+    }
     scenes::load(world(), scenes::kLevelSelection);
 }
 
 void GameManager::Pause_HomeBtnClicked() {
     SoundManager::clickIfPresent();
     world().time().timeScale = 1.0f;
+    if (alternateFlow) {
+        StaticVariables::LoadScene = scenes::kAltMenu;
+        scenes::loadAsync(world(), scenes::kLoadingPage);
+        return;
+    }
     Loading::open(world(), scenes::kMenu);
 }
 
@@ -411,6 +470,10 @@ void GameManager::OpenDoctorWarning(int num) {
 
 void GameManager::DoctorWarning_OkayBtnClicked() {
     SoundManager::clickIfPresent();
+    if (alternateFlow) {
+        NextLevels_M();  // the alternate menu opens on its gun page
+        return;
+    }
     LevelCompleteManager::fromLevelComplete = true;
     Loading::open(world(), scenes::kGunShop);
 }
@@ -438,7 +501,9 @@ void GameManager::LoadDoctorPopup() {
 void GameManager::NextLevels_M() {
     SoundManager::clickIfPresent();
     StaticVariables::Is_ShowGuns = true;
-    StaticVariables::LoadScene = scenes::kMenu;
+    // Back to the alternate flow's own menu, which opens on its gun page: the main menu would
+    // neither hold that page nor clear the flag.
+    StaticVariables::LoadScene = scenes::kAltMenu;
     scenes::loadAsync(world(), scenes::kLoadingPage);
 }
 

@@ -76,6 +76,11 @@ public:
     // The gun (0-based) each level is meant for; a level played with a weaker one opens the
     // doctor warning. Missing entries mean gun 0.
     std::vector<int> recommendedGuns;
+    // Set in the alternate flow's level scene: the level and gun come from the alternate menu,
+    // and every way out of the level leads back to that menu through "LoadingScene".
+    bool alternateFlow = false;
+    // Coins of the alternate flow's total that a level won there pays.
+    int alternateWinCoins = 100;
 
     static void describe(engine::TypeBuilder<GameManager>& t);
 
@@ -117,6 +122,14 @@ public:
     void PreLfSuccessEvent();
     void NextLevels_M();
     void Test_LevelsAndGuns();
+    // The fail screen, or in the alternate flow the way back to its menu.
+    void loadFailScreen();
+    // The player's body died: the level is lost `delay` seconds on, with no second chance
+    // (there is no body left to play on with).
+    void PlayerDied(float delay);
+    // The level a fresh controller plays and the gun it is played with (0-based).
+    int chosenLevel() const;
+    int chosenGun() const;
 
     // An authoring error makes the level unplayable: logs `why`, stops everything the level
     // started and sends the player back to the level selection. Nothing is stored.
@@ -144,6 +157,7 @@ private:
     bool aborted_ = false;
     bool offerOpen_ = false;
     bool secondChanceUsed_ = false;  // one offer per attempt, i.e. per level scene
+    bool playerDied_ = false;
     bool warningOpen_ = false;
     bool cardOpen_ = false;
 };

@@ -41,7 +41,7 @@ void Prelf::onUpdate() {
     bar->fillAmount -= world().time().deltaTime / kOfferSeconds;
     if (bar->fillAmount <= 0.0f) {
         isPrelf = false;
-        scenes::load(world(), scenes::kLevelFail);
+        loadFailScreen();
     }
 }
 
@@ -67,7 +67,15 @@ void Prelf::PreLfSuccessEvent() {
 void Prelf::NoThanksBtnClicked() {
     SoundManager::clickIfPresent();
     isPrelf = false;
-    scenes::load(world(), scenes::kLevelFail);
+    loadFailScreen();
+}
+
+void Prelf::loadFailScreen() {
+    if (GameManager* level = GameManager::Instance.get()) {
+        level->loadFailScreen();
+    } else {
+        scenes::load(world(), scenes::kLevelFail);
+    }
 }
 
 }  // namespace game

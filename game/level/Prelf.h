@@ -35,6 +35,10 @@ public:
     void PreLfSuccessEvent();
     // The decline button.
     void NoThanksBtnClicked();
+
+private:
+    // The level's way out after a loss (the fail screen, or back to the alternate menu).
+    void loadFailScreen();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
+#include "game/screens/GunSelectionManger.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/state/SoundManager.h"
@@ -89,6 +90,8 @@ void RewardedAds::VideoComplete(bool completed) {
         case RewardType::watchVideoToUnlockUpgrade:
             if (WatchVideoToUnlock* counter = WatchVideoToUnlock::instance.get()) {
                 counter->WatchVideoSuccessEvent();
+            } else if (GunSelectionManger* page = GunSelectionManger::Instance.get()) {
+                page->Call_RewardVideo(1);  // the alternate menu's gun page counts its own
             } else {
                 engine::log::info("RewardedAds:: no video counter live");
             }

@@ -2,13 +2,17 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/screens/EffectStars.h"
+#include "game/screens/GunSelectionManger.h"
 #include "game/screens/LevelCompleteManager.h"
 #include "game/screens/LevelComplete_Tween.h"
 #include "game/screens/LevelFailManager.h"
 #include "game/screens/LevelFail_Tween.h"
 #include "game/screens/LevelSelectionController.h"
+#include "game/screens/LevelSelectionManager.h"
+#include "game/screens/MenuHandler.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/NewBestBadge.h"
+#include "game/screens/PageAnimHandler.h"
 #include "game/screens/RecordPages.h"
 #include "game/screens/SettingsPage.h"
 #include "game/screens/StarsManageLS.h"
@@ -39,6 +43,11 @@ void registerScreenComponents() {
     // Level fail.
     r.add<LevelFailManager>("LevelFailManager");
     r.add<LevelFail_Tween>("LevelFail_Tween");
+    // The alternate menu, its gun page and its level list.
+    r.add<MenuHandler>("MenuHandler");
+    r.add<PageAnimHandler>("PageAnimHandler");
+    r.add<GunSelectionManger>("GunSelectionManger");
+    r.add<LevelSelectionManager>("LevelSelectionManager");
 }
 
 }  // namespace game

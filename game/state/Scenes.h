@@ -18,8 +18,10 @@ inline constexpr std::string_view kLevelComplete = "LevelComplete_New";
 inline constexpr std::string_view kLevelFail = "LevelFail_New";
 inline constexpr std::string_view kLoadingPage = "LoadingScene";  // the alternate flow's
 inline constexpr std::string_view kAltLevel = "GameScene";        // the alternate flow's level
+inline constexpr std::string_view kAltMenu = "AlternateMenu";     // the alternate flow's menu
 
-inline constexpr std::array kAll{kSplash, kMenu,          kLevelSelection, kGunShop,     kLoading,
-                                 kLevel,  kLevelComplete, kLevelFail,      kLoadingPage, kAltLevel};
+inline constexpr std::array kAll{kSplash,      kMenu,     kLevelSelection, kGunShop,
+                                 kLoading,     kLevel,    kLevelComplete,  kLevelFail,
+                                 kLoadingPage, kAltLevel, kAltMenu};
 
 }  // namespace game::scenes

@@ -29,8 +29,9 @@ public:
     static inline std::string LoadScene{kNoLoadScene};              // target of "LoadingScene"
     static inline int my_levelSelected = 0;                         // 1-based
     static inline int my_gunSelected = 0;                           // 1-based
-    static inline bool From_Timer = false;   // the last lost level ran out of time
-    static inline bool Is_ShowGuns = false;  // open the alternate menu on its play page
+    static inline bool Is_LoadedFromMenu = false;  // the level was chosen on the level list
+    static inline bool From_Timer = false;         // the last lost level ran out of time
+    static inline bool Is_ShowGuns = false;        // open the alternate menu on its play page
 };
 
 }  // namespace game

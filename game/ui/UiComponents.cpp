@@ -4,6 +4,7 @@
 #include "game/ui/ButtonClickEffect.h"
 #include "game/ui/PageTweenClasses.h"
 #include "game/ui/PingPongAnim.h"
+#include "game/ui/ScrollContent.h"
 #include "game/ui/TypeWriter.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void registerUiComponents() {
     r.add<ButtonClickEffect>("ButtonClickEffect");
     r.add<PingPongAnim>("PingPongAnim");
     r.add<TypeWriter>("TypeWriter");
+    r.add<ScrollContent>("ScrollContent");
     registerPageTweenClasses();
 }
 

@@ -50,7 +50,7 @@ public:
     std::string Tex_Zoom2;  // shown while zoomed
     bool Ignorenow = false;
     // The controls canvas whose joystick objects hold a finger; empty looks at every canvas.
-    engine::Handle<engine::Canvas> _Raycaster;
+    engine::Handle<engine::Canvas> _Raycaster;  // NOLINT(bugprone-reserved-identifier)
     // The finger (its id, which stays with it while others lift) on a joystick control; -1 for
     // none.
     int Ignorevalue = -1;

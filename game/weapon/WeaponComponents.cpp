@@ -3,11 +3,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/weapon/GrenadeFuse.h"
 #include "game/weapon/GrenadeThrower.h"
+#include "game/weapon/Ladder.h"
 #include "game/weapon/MeleeKnife.h"
 #include "game/weapon/Shatter.h"
 #include "game/weapon/VirusManager.h"
 #include "game/weapon/explosionForce.h"
 #include "game/weapon/genericShooter.h"
+#include "game/weapon/playercontroller.h"
+#include "game/weapon/playerrotate.h"
 #include "game/weapon/raycastfire.h"
 #include "game/weapon/weaponselector.h"
 
@@ -24,6 +27,9 @@ void registerWeaponComponents() {
     r.add<GrenadeFuse>("GrenadeFuse");
     r.add<MeleeKnife>("MeleeKnife");
     r.add<Shatter>("Shatter");
+    r.add<playercontroller>("playercontroller");
+    r.add<playerrotate>("playerrotate");
+    r.add<Ladder>("Ladder");
 }
 
 }  // namespace game

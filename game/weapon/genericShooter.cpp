@@ -17,6 +17,7 @@
 #include "game/level/GameManager.h"
 #include "game/weapon/CameraControllesAssaults.h"
 #include "game/weapon/camerarotate.h"
+#include "game/weapon/playercontroller.h"
 #include "game/weapon/raycastfire.h"
 #include "game/weapon/weaponselector.h"
 
@@ -155,6 +156,10 @@ void genericShooter::onstart() {
         f->force = force;
         f->projectilecount = projectilecount;
     }
+    if (!playercontrol) {
+        if (engine::GameObject* o = player.get())
+            playercontrol = o->getComponent<playercontroller>();
+    }
     if (!inventory) {
         if (engine::GameObject* o = player.get()) inventory = o->getComponent<weaponselector>();
         // The gun's own reserve joins the selector's reserve for it once.
@@ -211,8 +216,8 @@ void genericShooter::onUpdate() {
         startRoutine(setMelee());
     }
 
-    // There is no player body yet: the player always stands.
-    constexpr bool runs = false;
+    const playercontroller* body = playercontrol.get();
+    const bool runs = body != nullptr && body->running;
     if (retract) {
         canaim = canfire = false;
         poseTowards(retractPos, 2.0f * step);
@@ -314,6 +319,7 @@ void genericShooter::doRetract() {
 }
 
 engine::Routine genericShooter::setreload(float waitTime) {
+    if (playercontroller* b = playercontrol.get()) b->canclimb = false;
     if (weaponselector* s = inventory.get()) s->canswitch = false;
     isreloading = true;
     canaim = false;
@@ -327,6 +333,7 @@ engine::Routine genericShooter::setreload(float waitTime) {
     isreloading = false;
     canaim = true;
     if (weaponselector* s = inventory.get()) s->canswitch = true;
+    if (playercontroller* b = playercontrol.get()) b->canclimb = true;
 }
 
 engine::Routine genericShooter::deactivateShell(float waitTime) {

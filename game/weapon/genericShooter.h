@@ -24,6 +24,7 @@ class GameObject;
 namespace game {
 
 class camerarotate;
+class playercontroller;
 class raycastfire;
 class weaponselector;
 
@@ -96,6 +97,7 @@ public:
     engine::Handle<engine::GameObject> player;
     engine::Handle<raycastfire> weaponfirer;
     engine::Handle<weaponselector> inventory;
+    engine::Handle<playercontroller> playercontrol;  // the player's body, when it has one
     engine::Handle<camerarotate> cameracontroller;
     engine::Handle<engine::Animation> myanimation;
 

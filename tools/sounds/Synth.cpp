@@ -338,6 +338,74 @@ std::vector<float> swish(Noise& n) {
     return s;
 }
 
+// A foot on a hard floor: a low knock in a puff of filtered noise.
+void step(Track& tr, Noise& n, double at, float level) {
+    tr.add(at, 0.12, [&](float t) {
+        return level *
+               (0.5f * n.next() * decay(t, 0.02f) + std::sin(kTau * 85.0f * t) * decay(t, 0.035f));
+    });
+}
+
+// Two steps `interval` seconds apart; the loop repeats them.
+std::vector<float> steps(Noise& n, double interval, float level) {
+    Track tr(2.0 * interval);
+    step(tr, n, 0.0, level);
+    step(tr, n, interval, level * 0.9f);
+    lowPass(tr.s, 1800.0f);
+    normalize(tr.s, level);
+    return tr.s;
+}
+
+// Hands and feet on metal rungs.
+std::vector<float> climbRungs(Noise& n) {
+    Track tr(0.8);
+    for (double at : {0.0, 0.4}) {
+        tr.add(at, 0.2, [&](float t) {
+            return (std::sin(kTau * 1250.0f * t) + 0.6f * std::sin(kTau * 1870.0f * t)) *
+                       decay(t, 0.04f) +
+                   0.3f * n.next() * decay(t, 0.01f);
+        });
+    }
+    normalize(tr.s, 0.4f);
+    return tr.s;
+}
+
+// The push off the floor: a short rustle.
+std::vector<float> jumpOff(Noise& n) {
+    Track tr(0.25);
+    tr.add(0.0, 0.25, [&](float t) { return n.next() * std::sin(3.14159265f * t / 0.25f); });
+    lowPass(tr.s, 900.0f);
+    step(tr, n, 0.0, 0.6f);
+    normalize(tr.s, 0.5f);
+    return tr.s;
+}
+
+// Both feet coming down hard.
+std::vector<float> landing(Noise& n) {
+    Track tr(0.4);
+    tr.add(0.0, 0.4, [&](float t) {
+        return 0.6f * n.next() * decay(t, 0.04f) + std::sin(kTau * 60.0f * t) * decay(t, 0.08f);
+    });
+    lowPass(tr.s, 1200.0f);
+    normalize(tr.s, 0.8f);
+    return tr.s;
+}
+
+// A grunt of pain: a voiced tone that falls in pitch, breathy at its start.
+std::vector<float> hurt(Noise& n, float hz, float seconds) {
+    Track tr(seconds);
+    float phase = 0.0f;
+    tr.add(0.0, seconds, [&](float t) {
+        phase += kTau * hz * (1.0f - 0.35f * t / seconds) / kRate;
+        const float tone =
+            std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.25f * std::sin(3.0f * phase);
+        return envelope(t, seconds, seconds * 0.4f) * (tone + 0.4f * n.next() * decay(t, 0.05f));
+    });
+    lowPass(tr.s, 1600.0f);
+    normalize(tr.s, 0.7f);
+    return tr.s;
+}
+
 constexpr std::array<std::string_view, static_cast<std::size_t>(SynthSound::Count)> kNames{
     "gunshot",
     "empty_click",
@@ -358,7 +426,16 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(SynthSound::Coun
     "gunshot_rifle",
     "explosion_far",
     "miss",
-    "knife_swish"};
+    "knife_swish",
+    "steps_walk",
+    "steps_run",
+    "steps_crouch",
+    "climb",
+    "jump",
+    "land",
+    "hurt1",
+    "hurt2",
+    "hurt3"};
 
 }  // namespace
 
@@ -432,6 +509,33 @@ std::shared_ptr<AudioClip> synthesizeClip(SynthSound sound, std::uint32_t seed) 
             break;
         case SynthSound::KnifeSwish:
             s = swish(n);
+            break;
+        case SynthSound::StepsWalk:
+            s = steps(n, 0.5, 0.5f);
+            break;
+        case SynthSound::StepsRun:
+            s = steps(n, 0.3, 0.65f);
+            break;
+        case SynthSound::StepsCrouch:
+            s = steps(n, 0.8, 0.3f);
+            break;
+        case SynthSound::Climb:
+            s = climbRungs(n);
+            break;
+        case SynthSound::Jump:
+            s = jumpOff(n);
+            break;
+        case SynthSound::Land:
+            s = landing(n);
+            break;
+        case SynthSound::Hurt1:
+            s = hurt(n, 180.0f, 0.35f);
+            break;
+        case SynthSound::Hurt2:
+            s = hurt(n, 150.0f, 0.45f);
+            break;
+        case SynthSound::Hurt3:
+            s = hurt(n, 210.0f, 0.3f);
             break;
         case SynthSound::Count:
             break;

@@ -34,6 +34,17 @@ enum class SynthSound {
     ExplosionFar,  // a second blast, so two in a row never sound the same
     Miss,          // a bullet glancing off
     KnifeSwish,
+    // The player's body: step loops at a walk, a run and a crouch (two steps each, looping
+    // seamlessly), a ladder's rungs, a jump, a landing and three cries of pain.
+    StepsWalk,
+    StepsRun,
+    StepsCrouch,
+    Climb,
+    Jump,
+    Land,
+    Hurt1,
+    Hurt2,
+    Hurt3,
     Count
 };
 

@@ -2,7 +2,8 @@
 // controls page with its counters and clock, physics, tweens and the UI pass.
 // BM_LevelFrame: level 1 with its bottles raised to 30; goal under 0.3 ms of CPU, about 2% of a
 // 60 fps frame. BM_HeaviestLevelFrame: level 20, where every kind of prop moves at once; goal
-// under 0.5 ms.
+// under 0.5 ms. BM_WalkingLevelFrame: level 1 while the player's body walks from side to side on
+// the keyboard, its capsule sliding along the counter; goal under 0.3 ms.
 
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "app/WorldSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GameManager.h"
@@ -94,5 +96,25 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     runFrames(state, level);
 }
 BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkingLevelFrame(benchmark::State& state) {
+    LevelWorld level(1, true);
+    engine::Input& input = engine::Input::of(level.world);
+    input.feedKey("W", true);
+    int frame = 0;
+    for (auto _ : state) {
+        // Half a second each way along the counter, pressed against it.
+        if (frame % 60 == 0) {
+            const bool right = (frame / 60) % 2 == 0;
+            input.feedKey(right ? "A" : "D", false);
+            input.feedKey(right ? "D" : "A", true);
+        }
+        ++frame;
+        level.stretchClocks();
+        level.world.step(kFrame);
+    }
+    if (level.scenes->activeScene() != game::scenes::kLevel) state.SkipWithError("the level ended");
+}
+BENCHMARK(BM_WalkingLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

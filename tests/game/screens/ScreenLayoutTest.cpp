@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/RunValues.h"
+#include "game/screens/MenuHandler.h"
 #include "game/state/GameEnumsManager.h"
 #include "game/state/MotionChoice.h"
 #include "game/state/Scenes.h"
@@ -61,7 +62,8 @@ struct Screen {
     bool returningPlayer = true;      // a name is stored, so the menu skips the first-start pages
     std::vector<const char*> show{};  // pages a player can open on this screen, opened directly
     std::vector<const char*> hide{};
-    int frames = 150;  // long enough for the screen's pop-in tweens to settle
+    int frames = 150;   // long enough for the screen's pop-in tweens to settle
+    int menuPage = -1;  // the alternate menu's page to switch to, by its number
 };
 
 // A page of the screen by its path from the scene's root, shown or hidden.
@@ -145,6 +147,10 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
         engine::GameObject* page = pageOf(world, path);
         ASSERT_NE(page, nullptr) << path;
         page->setActive(false);
+    }
+    if (screen.menuPage >= 0) {
+        ASSERT_NE(game::MenuHandler::Instance.get(), nullptr);
+        game::MenuHandler::Instance->Enable_UI_Page(screen.menuPage);
     }
     std::string error;
     auto renderer = engine::Renderer::create(world, error);
@@ -279,11 +285,28 @@ const Screen kScreens[] = {
      .hide = {"Canvas/lfPopup"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(GlMainFlow, GlScreenLayout, testing::ValuesIn(kScreens),
-                         [](const testing::TestParamInfo<Screen>& p) {
-                             std::string name = p.param.label;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+std::string screenName(const testing::TestParamInfo<Screen>& p) {
+    std::string name = p.param.label;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GlMainFlow, GlScreenLayout, testing::ValuesIn(kScreens), screenName);
+
+// The alternate menu's pages (its level list scrolls past the window's edges by design).
+const Screen kAlternateScreens[] = {
+    {.label = "alternate menu", .scene = game::scenes::kAltMenu, .menuPage = 0},
+    {.label = "alternate settings", .scene = game::scenes::kAltMenu, .menuPage = 1},
+    {.label = "alternate gun page",
+     .scene = game::scenes::kAltMenu,
+     .show = {"Canvas/GunPage/Btn_Buy", "Canvas/GunPage/Btn_WatchVideo", "Canvas/GunPage/Or_Text"},
+     .hide = {"Canvas/GunPage/Btn_Play"},
+     .menuPage = 5},
+    {.label = "alternate rate question", .scene = game::scenes::kAltMenu, .menuPage = 9},
+    {.label = "alternate thanks", .scene = game::scenes::kAltMenu, .menuPage = 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(GlAlternateFlow, GlScreenLayout, testing::ValuesIn(kAlternateScreens),
+                         screenName);
 
 }  // namespace

@@ -18,6 +18,9 @@ namespace {
 
 using game::GameManager;
 
+// Where the body rests on the range's floor, its eye 1.5 m above.
+constexpr float kFeet = 0.0f;
+
 struct ShippedRig : weapon_test::WeaponWorld {
     engine::AssetLibrary assets{world, test_support::gameAssets()};
 
@@ -43,7 +46,9 @@ TEST(PlayerRig, EveryGunShowsAndBreaksTheBottleUnderTheCrosshair) {
         ShippedRig r;
         GameManager::Gun_Present = gun;
         engine::log::Capture log;
-        engine::GameObject& rig = r.spawn("PlayerRig", {0, 1.5f, 0});
+        // The body stands on the range's floor, its eye 1.5 m up.
+        r.spawn("stage/Range", {0, 0, 0});
+        engine::GameObject& rig = r.spawn("PlayerRig", {0, kFeet, 0});
         // The bottle's middle (0.3 up) on the line of sight, 4 m ahead.
         engine::GameObject& bottle = r.spawn("Bottle", {0, 1.2f, 4});
         r.seconds(1.3);  // shown at 0.5 s, ready 0.5 s later
@@ -78,7 +83,8 @@ TEST(PlayerRig, AShotGunIndexStopsTheSelectorAndKeepsEveryGunHidden) {
         GameManager::Instance.reset();
         GameManager::Gun_Present = gun;
         engine::log::Capture log;
-        engine::GameObject& rig = r.spawn("PlayerRig", {0, 1.5f, 0});
+        r.spawn("stage/Range", {0, 0, 0});
+        engine::GameObject& rig = r.spawn("PlayerRig", {0, kFeet, 0});
         r.seconds(1.0);
         EXPECT_TRUE(log.contains("gun " + std::to_string(gun) + " is not one of the 5",
                                  engine::log::Level::Error));
