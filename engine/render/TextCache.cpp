@@ -79,13 +79,22 @@ const std::string& TextCache::fitted(const std::string& text, int pixelSize, int
         .first->second;
 }
 
-const Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth) {
+int TextCache::lineHeight(int pixelSize) {
+    TTF_Font* f = ready() && pixelSize > 0 ? font(pixelSize) : nullptr;
+    return f != nullptr ? TTF_FontLineSkip(f) : 0;
+}
+
+const Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
+                              float lineAlign) {
+    const int align = lineAlign < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
+                      : lineAlign > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
+                                          : TTF_WRAPPED_ALIGN_CENTER;
     if (text.empty() || !ready() || pixelSize <= 0) return nullptr;
     // Built in place: labels are looked up every frame and should not allocate.
     std::string& key = keyBuffer_;
     key.clear();
     key.append(std::to_string(pixelSize)).append(1, '\x1f');
-    if (wrapWidth > 0) key.append(std::to_string(wrapWidth)).append(1, 'w');
+    if (wrapWidth > 0) key.append(std::to_string(wrapWidth)).append(1, 'w').append(std::to_string(align));
     key.append(1, '\x1f').append(text);
     if (auto it = byKey_.find(key); it != byKey_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
@@ -94,6 +103,7 @@ const Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWi
     Texture texture;
     if (TTF_Font* f = font(pixelSize)) {
         const SDL_Color white{255, 255, 255, 255};
+        if (wrapWidth > 0) TTF_SetFontWrappedAlign(f, align);
         SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(
                                              f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                                        : TTF_RenderUTF8_Blended(f, text.c_str(), white);
