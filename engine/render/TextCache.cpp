@@ -75,7 +75,8 @@ const std::string& TextCache::fitted(const std::string& text, int pixelSize, int
         if (f == nullptr || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0.0f;
         return static_cast<float>(w);
     };
-    return fitted_.emplace(std::move(key), fitWithEllipsis(text, static_cast<float>(width), widthOf))
+    return fitted_
+        .emplace(std::move(key), fitWithEllipsis(text, static_cast<float>(width), widthOf))
         .first->second;
 }
 
@@ -94,7 +95,8 @@ const Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWi
     std::string& key = keyBuffer_;
     key.clear();
     key.append(std::to_string(pixelSize)).append(1, '\x1f');
-    if (wrapWidth > 0) key.append(std::to_string(wrapWidth)).append(1, 'w').append(std::to_string(align));
+    if (wrapWidth > 0)
+        key.append(std::to_string(wrapWidth)).append(1, 'w').append(std::to_string(align));
     key.append(1, '\x1f').append(text);
     if (auto it = byKey_.find(key); it != byKey_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);

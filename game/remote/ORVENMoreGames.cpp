@@ -178,8 +178,7 @@ void ORVENMoreGames::SetGameDetailsFromXMl() {
     }
 }
 
-void ORVENMoreGames::downloadPicture(const std::string& url,
-                                     engine::Handle<engine::Image> target) {
+void ORVENMoreGames::downloadPicture(const std::string& url, engine::Handle<engine::Image> target) {
     const ORVENConfigs* configs = ORVENConfigs::instance.get();
     pictures_.start(world(), configs != nullptr ? configs->serverBaseAddress : std::string(), url,
                     target);
@@ -213,7 +212,8 @@ void ORVENMoreGames::LcAdClicked() {
 }
 
 void ORVENMoreGames::open(const std::string& address) {
-    if (engine::SystemShell* shell = engine::SystemShell::find(world())) shell->openAddress(address);
+    if (engine::SystemShell* shell = engine::SystemShell::find(world()))
+        shell->openAddress(address);
 }
 
 void ORVENMoreGames::MGIconClicked(int num) {

@@ -31,7 +31,7 @@ class ORVENMoreGames : public engine::Component {
 public:
     static inline engine::Handle<ORVENMoreGames> instance;
 
-    static constexpr float kReadDelay = 1.5f;    // seconds after start before the copy is read
+    static constexpr float kReadDelay = 1.5f;     // seconds after start before the copy is read
     static constexpr float kSlideSeconds = 0.6f;  // one page of the panel to the next
     static constexpr int kGames = 4;
 

@@ -19,14 +19,14 @@ TEST(TextFit, CutsBetweenCharactersAndEndsInAnEllipsis) {
         float width;
         const char* shown;
     } cases[] = {
-        {"10M+", 40.0f, "10M+"},                                // fits exactly
-        {"", 0.0f, ""},                                         // nothing to cut
-        {"Glassworks", 50.0f, "Glas\xE2\x80\xA6"},              // four and the ellipsis
-        {"Glassworks", 59.0f, "Glas\xE2\x80\xA6"},              // a part character is no room
-        {"Train Yard", 70.0f, "Train\xE2\x80\xA6"},             // no blank before the ellipsis
-        {"Caf\xC3\xA9 bar", 50.0f, "Caf\xC3\xA9\xE2\x80\xA6"},  // never inside a character
+        {"10M+", 40.0f, "10M+"},                                   // fits exactly
+        {"", 0.0f, ""},                                            // nothing to cut
+        {"Glassworks", 50.0f, "Glas\xE2\x80\xA6"},                 // four and the ellipsis
+        {"Glassworks", 59.0f, "Glas\xE2\x80\xA6"},                 // a part character is no room
+        {"Train Yard", 70.0f, "Train\xE2\x80\xA6"},                // no blank before the ellipsis
+        {"Caf\xC3\xA9 bar", 50.0f, "Caf\xC3\xA9\xE2\x80\xA6"},     // never inside a character
         {"e\xCC\x81t\xC3\xA9s", 30.0f, "e\xCC\x81t\xE2\x80\xA6"},  // a letter with its accent
-        {"Glassworks", 5.0f, "\xE2\x80\xA6"},                    // not even one character
+        {"Glassworks", 5.0f, "\xE2\x80\xA6"},                      // not even one character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

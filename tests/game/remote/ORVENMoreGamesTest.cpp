@@ -132,8 +132,8 @@ TEST_F(Promotion, TheReadStopsAtTheFirstFaultAndSetsThePagesOnlyWhenItHeldWhole)
         {"game 3 missing", document(kLcAd, ""), false, 1, "https://example.org/lc", "Game 2",
          "authored"},
         {"showlcad not an integer",
-         document(R"(lcadurl="a.png" lcadlink="https://example.org/lc" showlcad="yes")"), false,
-         0, "https://example.org/lc", "", "authored"},
+         document(R"(lcadurl="a.png" lcadlink="https://example.org/lc" showlcad="yes")"), false, 0,
+         "https://example.org/lc", "", "authored"},
         {"not XML", "<Tallowfinch><LCAd", false, 0, "", "", "authored"},
         {"another root", "<GameCategory/>", false, 0, "", "", "authored"},
     };
@@ -175,8 +175,8 @@ TEST_F(Promotion, AllNinePicturesAreFetchedAndAFailedOneKeepsThePlaceholder) {
 }
 
 TEST_F(Promotion, ShowLcAdZeroShowsNeitherTheIconNorTheAdvert) {
-    ASSERT_TRUE(mg.readPromotion(document(
-        R"(lcadurl="a.png" lcadlink="https://example.org/lc" showlcad="0")")));
+    ASSERT_TRUE(mg.readPromotion(
+        document(R"(lcadurl="a.png" lcadlink="https://example.org/lc" showlcad="0")")));
     EXPECT_EQ(titles[0]->text, "Game 1");  // the pages are filled all the same
     mg.EnableRandomMGIcon();
     mg.ShowLCAd();
@@ -200,8 +200,10 @@ TEST_F(Promotion, ThePanelOpensOnTheIconsGameAndItsButtonsWrapAround) {
         void (*button)(ORVENMoreGames&);
         int page;
     } presses[] = {
-        {[](ORVENMoreGames& m) { m.NextBtnClicked(); }, 3}, {[](ORVENMoreGames& m) { m.NextBtnClicked(); }, 0},
-        {[](ORVENMoreGames& m) { m.PrevBtnClicked(); }, 3}, {[](ORVENMoreGames& m) { m.PrevBtnClicked(); }, 2},
+        {[](ORVENMoreGames& m) { m.NextBtnClicked(); }, 3},
+        {[](ORVENMoreGames& m) { m.NextBtnClicked(); }, 0},
+        {[](ORVENMoreGames& m) { m.PrevBtnClicked(); }, 3},
+        {[](ORVENMoreGames& m) { m.PrevBtnClicked(); }, 2},
     };
     for (const auto& p : presses) {
         p.button(mg);
