@@ -271,13 +271,27 @@ void ORVENMoreGames::TweenMoreGames(int myIndex) {
         glm::vec3 at = strip->transform().localPosition();
         at.x = x;
         strip->transform().setLocalPosition(at);
+        showPages(myIndex);
         return;
     }
+    showPages(-1);
     engine::TweenParams params;
     params.time = kSlideSeconds;
     params.ease = engine::Ease::Linear;
     params.local = true;
+    // The page the strip stopped at; a later slide replaces this one and sees to its own.
+    params.completed = [self = handle<ORVENMoreGames>(), myIndex] {
+        if (ORVENMoreGames* mg = self.get()) mg->showPages(myIndex);
+    };
     tweens->moveTo(*strip, engine::Axes::x(x), params);
+}
+
+void ORVENMoreGames::showPages(int page) {
+    engine::GameObject* strip = allMoreGames.get();
+    if (strip == nullptr) return;
+    for (std::size_t i = 0; i < strip->childCount(); ++i) {
+        strip->child(i).setActive(page < 0 || static_cast<int>(i) == page);
+    }
 }
 
 void ORVENMoreGames::EnableDotObj(int dot) {

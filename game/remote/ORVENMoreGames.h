@@ -52,7 +52,9 @@ public:
     // The menu's promotion icons, each with its picture on its own object.
     std::vector<engine::Handle<engine::GameObject>> moreGamesIcon;
     engine::Handle<engine::GameObject> moreGamesObj;  // the panel
-    engine::Handle<engine::GameObject> allMoreGames;  // the strip of pages that slides in it
+    // The strip that slides in it; its children are the four pages in order. Only the page on
+    // show is active, the others join it while the strip slides.
+    engine::Handle<engine::GameObject> allMoreGames;
     engine::Handle<engine::Image> MoreGamesImg1, MoreGamesImg2, MoreGamesImg3, MoreGamesImg4;
     engine::Handle<engine::Text> gameName1Text, gameName2Text, gameName3Text, gameName4Text;
     engine::Handle<engine::Text> gametag1Txt, gametag2Txt, gametag3Txt, gametag4Txt;
@@ -113,6 +115,8 @@ public:
 
 private:
     void downloadPicture(const std::string& url, engine::Handle<engine::Image> target);
+    // Activates the strip's page `page` alone; -1 activates them all.
+    void showPages(int page);
     void open(const std::string& address);
 
     PictureDownloads pictures_;

@@ -69,6 +69,7 @@ struct Promotion : testing::Test {
     std::array<engine::Text*, 4> titles{};
     engine::GameObject* panel = nullptr;
     engine::GameObject* strip = nullptr;
+    std::vector<engine::GameObject*> pages;
     engine::GameObject* lcAd = nullptr;
 
     Promotion() {
@@ -94,6 +95,8 @@ struct Promotion : testing::Test {
         mg.moreGamesObj = panel;
         strip = &world.createObject("allMoreGames", panel);
         mg.allMoreGames = strip;
+        for (int i = 0; i < 4; ++i)
+            pages.push_back(&world.createObject("Page", strip));
         mg.val = {0, -2600, -5200, -7800};
         lcAd = &world.createObject("lcAdObj", &root);
         lcAd->setActive(false);
@@ -110,6 +113,13 @@ struct Promotion : testing::Test {
         for (const engine::GameObject* icon : icons)
             n += icon->activeSelf() ? 1 : 0;
         return n;
+    }
+    // The pages active, as "1010".
+    std::string pagesShown() const {
+        std::string shown;
+        for (const engine::GameObject* p : pages)
+            shown += p->activeSelf() ? '1' : '0';
+        return shown;
     }
     int whiteDot() const {
         for (std::size_t i = 0; i < dots.size(); ++i)
@@ -193,8 +203,10 @@ TEST_F(Promotion, ThePanelOpensOnTheIconsGameAndItsButtonsWrapAround) {
     EXPECT_EQ(iconsShown(), 0);
     EXPECT_EQ(mg.index, 2);
     EXPECT_EQ(whiteDot(), 2);
+    EXPECT_EQ(pagesShown(), "1111");  // all of them slide past
     advance(0.65f);
     EXPECT_FLOAT_EQ(strip->transform().localPosition().x, -5200.0f);
+    EXPECT_EQ(pagesShown(), "0010");  // then only the one on show stays
 
     const struct {
         void (*button)(ORVENMoreGames&);
@@ -212,6 +224,7 @@ TEST_F(Promotion, ThePanelOpensOnTheIconsGameAndItsButtonsWrapAround) {
     }
     advance(0.65f);
     EXPECT_FLOAT_EQ(strip->transform().localPosition().x, -5200.0f);
+    EXPECT_EQ(pagesShown(), "0010");  // slides cut short by the next press leave no page behind
 
     mg.MGIconClicked(7);  // an icon authored with a game that is not there changes nothing
     EXPECT_EQ(mg.index, 2);

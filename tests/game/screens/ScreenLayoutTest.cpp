@@ -263,6 +263,28 @@ const Screen kScreens[] = {
      .scene = game::scenes::kLevelFail,
      .show = {"Canvas/levelSkippedPopup"},
      .hide = {"Canvas/lfPopup"}},
+    // The popups and promotion the first screen keeps for the whole run, over its own page
+    // (before the agreement page comes up).
+    {.label = "exit popup with games",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENConfigs/ConfigCanvas/ExitPage/ExitWithInternetObj"},
+     .frames = 40},
+    {.label = "exit popup",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENConfigs/ConfigCanvas/ExitPage/ExitPageObj"},
+     .frames = 40},
+    {.label = "update popup",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENConfigs/ConfigCanvas/updateGamePopup"},
+     .frames = 40},
+    {.label = "more games panel",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENMoreGames/MoreGamesCanvas/moreGamesObj"},
+     .frames = 40},
+    {.label = "promotion icon and level end advert",
+     .scene = game::scenes::kSplash,
+     .show = {"ORVENMoreGames/MoreGamesCanvas/MGIcon1", "ORVENMoreGames/MoreGamesCanvas/lcAdObj"},
+     .frames = 40},
 };
 
 INSTANTIATE_TEST_SUITE_P(GlMainFlow, GlScreenLayout, testing::ValuesIn(kScreens),
