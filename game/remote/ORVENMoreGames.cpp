@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ConfigReading.h"
 #include "game/remote/ORVENConfigs.h"
@@ -199,7 +200,30 @@ void ORVENMoreGames::DisableRandomMGIcon() {
 }
 
 void ORVENMoreGames::ShowLCAd() {
-    if (online() && showLcAd == 1) engine::setActive(lcAdObj, true);
+    if (!online() || showLcAd != 1) return;
+    placeLcAd();
+    engine::setActive(lcAdObj, true);
+}
+
+void ORVENMoreGames::placeLcAd() {
+    engine::GameObject* ad = lcAdObj.get();
+    auto* rect = ad != nullptr ? ad->getComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) return;
+    if (!authoredLcAd_) {
+        authoredLcAd_ = Placement{rect->anchorMin, rect->anchorMax, rect->pivot,
+                                  ad->transform().localPosition()};
+    }
+    Placement place = *authoredLcAd_;
+    // Both canvases lay out the same reference rectangle, so the slot's place on its canvas is
+    // the advert's on this one.
+    const engine::GameObject* slot = world().find(kLcAdSlot);
+    if (const auto* at = slot != nullptr ? slot->getComponent<engine::RectTransform>() : nullptr) {
+        place = {at->anchorMin, at->anchorMax, at->pivot, slot->transform().localPosition()};
+    }
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    ad->transform().setLocalPosition(place.position);
 }
 
 void ORVENMoreGames::DisableLCAd() {

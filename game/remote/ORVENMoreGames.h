@@ -9,10 +9,14 @@
 // neither the icon nor the level-end advert shows. Texts from the document are shown as plain
 // single lines: controls, line breaks and direction overrides are dropped.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -34,6 +38,10 @@ public:
     static constexpr float kReadDelay = 1.5f;     // seconds after start before the copy is read
     static constexpr float kSlideSeconds = 0.6f;  // one page of the panel to the next
     static constexpr int kGames = 4;
+    // A screen may mark where its level-end advert goes with an empty element of this name,
+    // placed directly on its canvas: the advert takes its anchors, pivot and position (and
+    // keeps its own size). Without one the advert keeps its authored place.
+    static constexpr std::string_view kLcAdSlot = "LcAdSlot";
 
     std::string playStoreMGLink;  // the maker's page of games in the store
 
@@ -93,7 +101,7 @@ public:
     void EnableRandomMGIcon();
     // Hides the promotion icon on show; an index outside the icons hides nothing.
     void DisableRandomMGIcon();
-    // Online with showLcAd 1: shows the level-end advert.
+    // Online with showLcAd 1: shows the level-end advert, where the screen's slot says.
     void ShowLCAd();
     void DisableLCAd();
     void LcAdClicked();
@@ -117,6 +125,14 @@ private:
     void downloadPicture(const std::string& url, engine::Handle<engine::Image> target);
     // Activates the strip's page `page` alone; -1 activates them all.
     void showPages(int page);
+    // Puts the level-end advert on the live screen's slot, or back where it was authored.
+    void placeLcAd();
+
+    struct Placement {
+        glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+        glm::vec3 position{0.0f};
+    };
+    std::optional<Placement> authoredLcAd_;  // kept when first moved
     void open(const std::string& address);
 
     PictureDownloads pictures_;

@@ -17,6 +17,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
 #include "tests/support/TempDir.h"
@@ -262,6 +263,30 @@ TEST_F(Promotion, WithoutACopyNothingIsPromoted) {
     EXPECT_EQ(mg.showLcAd, 0);
     EXPECT_EQ(iconsShown(), 0);
     EXPECT_EQ(titles[0]->text, "authored");
+}
+
+TEST_F(Promotion, TheLevelEndAdvertTakesTheScreensSlotOrElseItsAuthoredPlace) {
+    mg.showLcAd = 1;
+    auto& rect = lcAd->addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 1.0f};
+    lcAd->transform().setLocalPosition({230.0f, -170.0f, 0.0f});
+
+    engine::GameObject& slot = world.createObject(std::string(ORVENMoreGames::kLcAdSlot));
+    auto& at = slot.addComponent<engine::RectTransform>();
+    at.anchorMin = at.anchorMax = {0.0f, 0.0f};
+    slot.transform().setLocalPosition({195.0f, 150.0f, 0.0f});
+    mg.ShowLCAd();
+    EXPECT_TRUE(lcAd->activeSelf());
+    EXPECT_EQ(rect.anchorMin, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(lcAd->transform().localPosition(), glm::vec3(195.0f, 150.0f, 0.0f));
+
+    // The next screen has no slot: back to where it was authored.
+    mg.DisableLCAd();
+    world.destroy(slot);
+    world.step(1.0f / 60.0f);
+    mg.ShowLCAd();
+    EXPECT_EQ(rect.anchorMin, glm::vec2(0.0f, 1.0f));
+    EXPECT_EQ(lcAd->transform().localPosition(), glm::vec3(230.0f, -170.0f, 0.0f));
 }
 
 TEST_F(Promotion, PagesAndTheAdvertOpenTheirAddresses) {
