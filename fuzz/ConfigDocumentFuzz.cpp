@@ -10,8 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "fuzz/FuzzSupport.h"
 #include "engine/ui/Text.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 
@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     configs.GetMenuAdAndExitAdsXmlData(text);
     for (float v : configs.adsInPageType)
         fuzz::check(std::isfinite(v), "a stored number is finite");
-    auto& promotion =
-        world.createObject("ORVENMoreGames").addComponent<game::ORVENMoreGames>();
+    auto& promotion = world.createObject("ORVENMoreGames").addComponent<game::ORVENMoreGames>();
     auto& title = world.createObject("gameName1Text").addComponent<engine::Text>();
     promotion.gameName1Text = &title;
     if (promotion.readPromotion(text)) {
