@@ -381,7 +381,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const StopSignals stopSignals;
     const long long frames = options.frames ? *options.frames : (options.screenshot ? 1 : -1);
     const auto running = [&](long long i) {
-        if (gStopRequested || (frames >= 0 && i >= frames)) return false;
+        if (gStopRequested || world.quitRequested() || (frames >= 0 && i >= frames)) return false;
         return !demo || demoLevel.playing(scenes, i);
     };
     if (window) {
@@ -394,6 +394,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.screenshot) {
         out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
             << " frames in scene \"" << scenes.activeScene() << "\"\n";
+    } else if (world.quitRequested()) {
+        out << "bottle-range: quit from scene \"" << scenes.activeScene() << "\" after "
+            << world.time().frameCount << " frames\n";
     } else if (demo && LevelWatch::ended(scenes)) {
         out << "bottle-range: demo played " << demoLevel.line(LevelWatch::won(scenes)) << " ("
             << world.time().frameCount << " frames)\n";

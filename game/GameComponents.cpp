@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/level/LevelComponents.h"
 #include "game/props/PropComponents.h"
+#include "game/remote/ExitPage.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/remote/OrvenNotifications.h"
@@ -61,6 +62,7 @@ void registerGameComponents() {
     r.add<RatePopup>("RatePopup");
     r.add<SharePopup>("SharePopup");
     r.add<UpdateGamePopup>("UpdateGamePopup");
+    r.add<ExitPage>("ExitPage");
     r.add<CrosshairTint>("CrosshairTint");
     r.add<HandedLayout>("HandedLayout");
     registerScreenComponents();

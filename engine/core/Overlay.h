@@ -20,7 +20,8 @@ struct OverlayItem {
     enum class Kind { Rect, Text };
 
     Kind kind = Kind::Rect;
-    // Drawable pixels, origin top left. Text is placed in it by `align` and may spill out of it.
+    // Drawable pixels, origin top left. Text is placed in it by `align` and may spill out of it
+    // unless it is cut or wrapped.
     glm::vec2 min{0.0f};
     glm::vec2 size{0.0f};
     Color color;
@@ -38,6 +39,10 @@ struct OverlayItem {
     std::string text;
     int pixelSize = 16;
     glm::vec2 align{0.5f};
+    // A line wider than `size` ends cut with "…"; wrapped text breaks at that width and is cut
+    // at the bottom of `size` (see engine/ui/Text.h).
+    bool ellipsis = false;
+    bool wrap = false;
 
     // The interface element that made it; empty for items that stand for no object.
     Handle<GameObject> source;

@@ -95,6 +95,10 @@ public:
     void step(float deltaTime);
     // Delivers onApplicationFocus to every live component.
     void setFocus(bool focused);
+    // The game asks to close, as the player closing the window does: whatever runs the frames
+    // (the window's loop, the headless loop, a script) stops after the frame in progress.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -181,6 +185,7 @@ private:
     RoutineRunner routines_;
     Services services_;
     bool tearingDown_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -91,7 +91,8 @@ bool FrameLoop::frame() {
     Cover* cover = findCover_ ? findCover_() : nullptr;
     setCovered(cover != nullptr && cover->isShowing());
     pumpEvents(covered_ ? cover : nullptr);
-    if (quit_) return false;
+    // The game quitting takes the same way out as the player closing the window.
+    if (quit_ || world_.quitRequested()) return false;
     // Measured every frame, covered or not, so the first frame after a cover is a short one.
     const float dt = frameTime();
     if (covered_) {

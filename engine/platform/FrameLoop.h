@@ -43,7 +43,8 @@ public:
     // `draw` null clears the screen instead.
     FrameLoop(World& world, Window& window, DrawFn draw);
 
-    // Runs one frame. False once the player closed the window (the frame is then not run).
+    // Runs one frame. False once the player closed the window or the game asked to quit (the
+    // frame is then not run).
     bool frame();
     // Every later frame advances by exactly `seconds` instead of the real time, so a capture
     // of frame N shows the same thing on every machine. 0 returns to real time.

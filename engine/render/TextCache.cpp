@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/log/Log.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
@@ -54,20 +55,61 @@ TTF_Font* TextCache::font(int pixelSize) {
     return f;
 }
 
-const Texture* TextCache::get(const std::string& text, int pixelSize) {
+namespace {
+
+// Cut lines remembered at most; labels that are cut are few.
+constexpr std::size_t kMaxFitted = 256;
+
+}  // namespace
+
+const std::string& TextCache::fitted(const std::string& text, int pixelSize, int width) {
+    std::string key = std::to_string(pixelSize) + '\x1f' + std::to_string(width) + '\x1f' + text;
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() >= kMaxFitted) fitted_.clear();
+    TTF_Font* f = ready() && pixelSize > 0 ? font(pixelSize) : nullptr;
+    std::string line;
+    const auto widthOf = [f, &line](std::string_view candidate) {
+        line.assign(candidate);
+        int w = 0;
+        int h = 0;
+        if (f == nullptr || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w);
+    };
+    return fitted_
+        .emplace(std::move(key), fitWithEllipsis(text, static_cast<float>(width), widthOf))
+        .first->second;
+}
+
+int TextCache::lineHeight(int pixelSize) {
+    TTF_Font* f = ready() && pixelSize > 0 ? font(pixelSize) : nullptr;
+    return f != nullptr ? TTF_FontLineSkip(f) : 0;
+}
+
+const Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
+                              float lineAlign) {
+    const int align = lineAlign < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
+                      : lineAlign > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
+                                          : TTF_WRAPPED_ALIGN_CENTER;
     if (text.empty() || !ready() || pixelSize <= 0) return nullptr;
     // Built in place: labels are looked up every frame and should not allocate.
     std::string& key = keyBuffer_;
     key.clear();
-    key.append(std::to_string(pixelSize)).append(1, '\x1f').append(text);
+    key.append(std::to_string(pixelSize)).append(1, '\x1f');
+    if (wrapWidth > 0)
+        key.append(std::to_string(wrapWidth)).append(1, 'w').append(std::to_string(align));
+    key.append(1, '\x1f').append(text);
     if (auto it = byKey_.find(key); it != byKey_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         return it->second->texture.id != 0 ? &it->second->texture : nullptr;
     }
     Texture texture;
     if (TTF_Font* f = font(pixelSize)) {
-        if (SDL_Surface* s =
-                TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        const SDL_Color white{255, 255, 255, 255};
+        if (wrapWidth > 0) TTF_SetFontWrappedAlign(f, align);
+        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(
+                                             f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                       : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        if (s != nullptr) {
             texture = uploadSurface(s);
             SDL_FreeSurface(s);
         } else {

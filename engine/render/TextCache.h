@@ -27,7 +27,15 @@ public:
     // False (and logged once) when no font could be found or opened.
     bool ready() const { return !fontPath_.empty(); }
     // White text on transparent, for tinting; null for empty text or when no font is ready.
-    const Texture* get(const std::string& text, int pixelSize);
+    // A `wrapWidth` above 0 breaks it into lines at most that many pixels wide, each placed
+    // by `lineAlign` in that width (0 left, 0.5 centred, 1 right).
+    const Texture* get(const std::string& text, int pixelSize, int wrapWidth = 0,
+                       float lineAlign = 0.0f);
+    // `text` cut with an ellipsis to at most `width` pixels at `pixelSize` (TextFit.h);
+    // remembered, so a label cut once costs a lookup a frame.
+    const std::string& fitted(const std::string& text, int pixelSize, int width);
+    // Pixels from one wrapped line to the next at `pixelSize`; 0 when no font is ready.
+    int lineHeight(int pixelSize);
     std::size_t size() const { return entries_.size(); }
 
     // The file fontconfig picks for `family`, or empty.
@@ -47,6 +55,7 @@ private:
     std::list<Entry> entries_;        // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
     std::string keyBuffer_;
+    std::unordered_map<std::string, std::string> fitted_;  // cut lines by size, width and text
 };
 
 }  // namespace engine

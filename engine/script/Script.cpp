@@ -257,12 +257,14 @@ bool Parser::parseLine(int line, const Words& w, ScriptCommand& c) {
             return fail(line, "expected lost or gained, got '" + std::string(w[1]) + "'");
         }
         c.on = w[1] == "gained";
+    } else if (verb == "expect" && w.size() == 2 && w[1] == "quit") {
+        c.kind = Kind::ExpectQuit;
     } else if (verb == "expect") {
         if (w.size() < 3)
             return fail(line,
                         "usage: expect "
                         "scene|pref|nopref|active|inactive|visible|hidden|text|volume|adverts|"
-                        "notifications|notification ...");
+                        "notifications|notification|quit ...");
         const std::string_view what = w[1];
         c.name = w[2];
         if (what == "scene") {

@@ -31,6 +31,8 @@
 //   focus lost|gained           the game leaves or regains the foreground
 //   expect notifications N      notifications asked for since the last cancel
 //   expect notification I HOURS [TEXT]  the I-th of them (from 1): its delay (and text)
+//   expect quit                 the game asked to close (as from its exit page); nothing runs
+//                               after it, and a game that quits before one fails the script
 
 #include <cstdint>
 #include <optional>
@@ -76,7 +78,8 @@ struct ScriptCommand {
         ClockAdvance,
         Focus,
         ExpectNotifications,
-        ExpectNotification
+        ExpectNotification,
+        ExpectQuit
     };
     enum class PrefType { Int, Float, String };
 

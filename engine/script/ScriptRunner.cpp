@@ -87,7 +87,8 @@ bool ScriptRunner::check(const Script& script, std::string& error) const {
 }
 
 void ScriptRunner::step(int frames) {
-    for (int i = 0; i < frames; ++i)
+    // A game that asked to close gets no more frames, as in the window.
+    for (int i = 0; i < frames && !world_.quitRequested(); ++i)
         world_.step(kScriptFrameTime);
 }
 
@@ -101,10 +102,17 @@ void ScriptRunner::setUp(const Script& script) {
 int ScriptRunner::run(const Script& script, std::ostream& err) {
     for (const ScriptCommand& c : script.commands) {
         std::string failure;
-        if (!execute(c, failure)) {
+        bool held = false;
+        if (world_.quitRequested() && c.kind != Kind::ExpectQuit) {
+            failure = "the game had already quit";
+        } else {
+            held = execute(c, failure);
+        }
+        if (!held) {
             err << script.file << ":" << c.line << ": " << c.source << ": " << failure << "\n";
             return 1;
         }
+        if (c.kind == Kind::ExpectQuit) return 0;  // nothing runs after the game has gone
     }
     return 0;
 }
@@ -332,6 +340,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
                 clock->advance(Ticks(c.ticks));
             return true;
         }
+        case Kind::ExpectQuit:
+            if (world_.quitRequested()) return true;
+            failure = "the game has not quit";
+            return false;
         case Kind::Focus:
             world_.setFocus(c.on);
             step();

@@ -15,6 +15,8 @@ void Text::describe(TypeBuilder<Text>& t) {
     t.field("text", &Text::text);
     t.field("fontSize", &Text::fontSize);
     t.field("alignment", &Text::alignment);
+    t.field("ellipsis", &Text::ellipsis);
+    t.field("wrap", &Text::wrap);
 }
 
 void Image::describe(TypeBuilder<Image>& t) {

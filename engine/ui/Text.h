@@ -41,6 +41,11 @@ public:
     std::string text;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    // A line wider than the label is cut between characters and ends in "…" (text from outside,
+    // which must not spill over its card). Otherwise it spills out of the label.
+    bool ellipsis = false;
+    // Broken into lines at the label's width; lines below its bottom edge are not drawn.
+    bool wrap = false;
 
     Text() { raycastTarget = false; }  // labels rarely take touches; their buttons do
 

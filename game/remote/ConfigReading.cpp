@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "engine/log/Log.h"
 
 namespace game::config {
 
@@ -74,6 +77,58 @@ bool parseNumberList(std::string_view text, char separator, std::vector<float>& 
     }
     out = std::move(list);
     return true;
+}
+
+DocumentReader::DocumentReader(std::string_view text, const char* rootName, const char* what) {
+    const pugi::xml_parse_result parsed = doc_.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        engine::log::warn(std::string(what) + ":: not well-formed XML (" + parsed.description() +
+                          " at byte " + std::to_string(parsed.offset) + "); nothing read");
+        return;
+    }
+    root_ = doc_.child(rootName);
+    what_ = what;
+}
+
+bool DocumentReader::text(const char* element, const char* attribute, std::string& out) {
+    const pugi::xml_attribute a = find(element, attribute);
+    if (!a) return false;
+    out = a.value();
+    return true;
+}
+
+bool DocumentReader::integer(const char* element, const char* attribute, int& out) {
+    const pugi::xml_attribute a = find(element, attribute);
+    if (!a) return false;
+    if (parseInteger(a.value(), out)) return true;
+    return stop(element, attribute, "is not an integer");
+}
+
+bool DocumentReader::list(const char* element, const char* attribute, char separator,
+                          std::vector<float>& out) {
+    const pugi::xml_attribute a = find(element, attribute);
+    if (!a) return false;
+    if (parseNumberList(a.value(), separator, out)) return true;
+    return stop(element, attribute, "has a piece that is not a number");
+}
+
+bool DocumentReader::atLeast(const std::vector<float>& list, std::size_t entries,
+                             const char* element) {
+    if (list.size() >= entries) return true;
+    return stop(element, "", ("has fewer than " + std::to_string(entries) + " entries").c_str());
+}
+
+pugi::xml_attribute DocumentReader::find(const char* element, const char* attribute) {
+    const pugi::xml_node node = root_.child(element);
+    const pugi::xml_attribute a = node.attribute(attribute);
+    if (!a && what_ != nullptr) stop(element, attribute, node ? "is missing" : "has no element");
+    return a;
+}
+
+bool DocumentReader::stop(const char* element, const char* attribute, const char* why) const {
+    engine::log::info(std::string(what_ != nullptr ? what_ : "document") + ":: " + element + " " +
+                      attribute + " " + why + "; the read stops there");
+    return false;
 }
 
 }  // namespace game::config

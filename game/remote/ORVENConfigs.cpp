@@ -1,7 +1,5 @@
 #include "game/remote/ORVENConfigs.h"
 
-#include <pugixml.hpp>
-
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ConfigReading.h"
+#include "game/remote/ExitPage.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "game/rewards/DailyBonusController.h"
 #include "game/screens/LevelSelectionController.h"
@@ -51,67 +50,6 @@ constexpr std::array<std::string_view, 10> kCategoryPaths = {
     "commonmenuadxml/simulation.xml", "commonmenuadxml/parking.xml",
     "commonmenuadxml/train.xml",      "commonmenuadxml/megaramp.xml",
     "commonmenuadxml/matchthree.xml", "commonmenuadxml/running.xml"};
-
-// One document's elements, read under the rules both share: the first element of a name directly
-// under the root, attribute values only; a root of another name has no elements. Each getter is
-// false when the element or attribute is missing or its value malformed, and then the caller
-// stops.
-class DocumentReader {
-public:
-    DocumentReader(std::string_view text, const char* rootName, const char* what) {
-        const pugi::xml_parse_result parsed = doc_.load_buffer(text.data(), text.size());
-        if (!parsed) {
-            engine::log::warn(std::string(what) + ":: not well-formed XML (" +
-                              parsed.description() + " at byte " + std::to_string(parsed.offset) +
-                              "); nothing read");
-            return;
-        }
-        root_ = doc_.child(rootName);
-        what_ = what;
-    }
-    bool text(const char* element, const char* attribute, std::string& out) {
-        const pugi::xml_attribute a = find(element, attribute);
-        if (!a) return false;
-        out = a.value();
-        return true;
-    }
-    bool integer(const char* element, const char* attribute, int& out) {
-        const pugi::xml_attribute a = find(element, attribute);
-        if (!a) return false;
-        if (config::parseInteger(a.value(), out)) return true;
-        return stop(element, attribute, "is not an integer");
-    }
-    bool list(const char* element, const char* attribute, char separator, std::vector<float>& out) {
-        const pugi::xml_attribute a = find(element, attribute);
-        if (!a) return false;
-        if (config::parseNumberList(a.value(), separator, out)) return true;
-        return stop(element, attribute, "has a piece that is not a number");
-    }
-    bool atLeast(const std::vector<float>& list, std::size_t entries, const char* element) {
-        if (list.size() >= entries) return true;
-        return stop(element, "",
-                    ("has fewer than " + std::to_string(entries) + " entries").c_str());
-    }
-
-private:
-    pugi::xml_attribute find(const char* element, const char* attribute) {
-        const pugi::xml_node node = root_.child(element);
-        const pugi::xml_attribute a = node.attribute(attribute);
-        if (!a && what_ != nullptr) {
-            stop(element, attribute, node ? "is missing" : "has no element");
-        }
-        return a;
-    }
-    bool stop(const char* element, const char* attribute, const char* why) const {
-        engine::log::info(std::string(what_ != nullptr ? what_ : "document") + ":: " + element +
-                          " " + attribute + " " + why + "; the read stops there");
-        return false;
-    }
-
-    pugi::xml_document doc_;
-    pugi::xml_node root_;  // empty when the text was not XML or had another root
-    const char* what_ = nullptr;
-};
 
 bool listed(const std::vector<float>& list, std::size_t entry) {
     return entry < list.size() && list[entry] == 1.0f;
@@ -282,7 +220,7 @@ engine::Routine ORVENConfigs::DownloadXMLFromServer() {
 }
 
 bool ORVENConfigs::GetXMlData(std::string_view text) {
-    DocumentReader doc(text, "Tallowfinch", "game document");
+    config::DocumentReader doc(text, "Tallowfinch", "game document");
     if (!doc.text("GameVersion", "armv7", armv7Num)) return false;
     if (!doc.text("GameVersion", "armv64", armv64Num)) return false;
     if (!doc.integer("ShowAds", "showMenuAd", showMenuAd)) return false;
@@ -309,7 +247,7 @@ engine::Routine ORVENConfigs::downloadCategoryDocument() {
 }
 
 void ORVENConfigs::GetMenuAdAndExitAdsXmlData(std::string_view text) {
-    DocumentReader doc(text, "GameCategory", "category document");
+    config::DocumentReader doc(text, "GameCategory", "category document");
     if (!doc.text("commongame", "MenuAdImageurl", MenuAdImageUrl)) return;
     if (!doc.text("commongame", "MenuAdImgLink", MenuAdImageLink)) return;
     downloadMenuAdImg(MenuAdImageUrl);
@@ -325,7 +263,8 @@ void ORVENConfigs::GetMenuAdAndExitAdsXmlData(std::string_view text) {
     if (!doc.text("ExitAd3", "ExitAdImageLink3", ExitAdImgLink3)) return;
     if (!doc.text("ExitAd3", "noOfDownloads", noOfDownloads3)) return;
     downLoad_ExitAd3_Img(ExitAdImgUrl3);
-    // The exit page shows the three counts once it exists (it joins with its own screen).
+    // An exit page that has not started yet keeps its authored counts.
+    if (ExitPage* exit = ExitPage::_instance.get()) exit->AssignGameNameAndDownloadsForExitpage();
 }
 
 void ORVENConfigs::downloadMenuAdImg(const std::string& url) {

@@ -172,6 +172,32 @@ TEST_F(ScriptRunnerTest, TheFirstFailureEndsTheRun) {
     EXPECT_FALSE(prefs.hasKey("after"));
 }
 
+// Stands for the exit page's yes: asks to quit on the frame the key goes down.
+struct QuitOnKey : engine::Component {
+    void onUpdate() override {
+        if (engine::Input::of(world()).getKeyDown("Q")) world().requestQuit();
+    }
+};
+
+TEST_F(ScriptRunnerTest, AQuitEndsTheRunAndOnlyAnExpectedOneHolds) {
+    world.createObject("Quitter").addComponent<QuitOnKey>();
+    Outcome o = run("expect quit");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "case.txt:1: expect quit: the game has not quit\n");
+
+    // Nothing after the expected quit runs, so a failing line there cannot fail the run.
+    o = run("key Q\nexpect quit\nexpect scene Nowhere");
+    EXPECT_EQ(o.status, 0) << o.err;
+
+    // A game that has quit gets no more frames, and a script that goes on fails.
+    const std::int64_t quitAt = frame();
+    o = run("wait 1\nexpect quit");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "case.txt:1: wait 1: the game had already quit\n");
+    EXPECT_EQ(frame(), quitAt);
+    EXPECT_EQ(run("expect quit").status, 0);
+}
+
 TEST_F(ScriptRunnerTest, TapPressesTheOnScreenPartOfAnElement) {
     engine::GameObject* increment = world.find("Canvas/Increment");
     ASSERT_NE(increment, nullptr);

@@ -122,4 +122,12 @@ TEST_F(GlFrameLoop, ClosingTheWindowEndsTheLoopBeforeAnotherStep) {
     EXPECT_EQ(world.time().frameCount, 1);
 }
 
+TEST_F(GlFrameLoop, TheGameQuittingEndsTheLoopAsClosingTheWindowDoes) {
+    engine::FrameLoop loop(world, *window, nullptr);
+    ASSERT_TRUE(loop.frame());
+    world.requestQuit();  // as the exit page's yes does during a frame
+    EXPECT_FALSE(loop.frame());
+    EXPECT_EQ(world.time().frameCount, 1);
+}
+
 }  // namespace
