@@ -22,6 +22,7 @@ void resetRunValues() {
     StaticVariables::my_levelSelected = 0;
     StaticVariables::my_gunSelected = 0;
     StaticVariables::From_Timer = false;
+    StaticVariables::From_Death = false;
     StaticVariables::Is_ShowGuns = false;
     StaticVariables::Is_LoadedFromMenu = false;
     GameManager::Level_Present = 1;

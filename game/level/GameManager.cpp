@@ -324,13 +324,14 @@ void GameManager::EnableVirusMissSound() {
 void GameManager::LevelFail_M() {
     if (aborted_ || offerOpen_) return;  // the offer already answers this loss
     const bool byTime = timeRanOut();
-    if (!byTime && magazineHoldsBullets()) {
+    if (!byTime && !playerDied_ && magazineHoldsBullets()) {
         // Asked for while the magazine was empty; the second chance or a reload has refilled it.
         engine::log::info("LevelFail_M:: the magazine holds bullets again; play goes on");
         return;
     }
     // The fail screen tells the cause of this loss, not of an earlier one in the run.
     StaticVariables::From_Timer = byTime;
+    StaticVariables::From_Death = playerDied_;
     timeLeftAtEnd = std::max(0.0f, levelTime);
     if (!secondChanceUsed_ && prelevelfail && !playerDied_) {
         openSecondChance(byTime);

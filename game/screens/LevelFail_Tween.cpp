@@ -15,7 +15,10 @@ void LevelFail_Tween::describe(engine::TypeBuilder<LevelFail_Tween>& t) {
 }
 
 void LevelFail_Tween::onCreate() {
-    const std::size_t entry = StaticVariables::From_Timer ? 0 : 1;
+    // A third text, where authored, tells a death from the two losses the design names.
+    const std::size_t entry = StaticVariables::From_Death && MyCondText.size() > 2 ? 2
+                              : StaticVariables::From_Timer                        ? 0
+                                                                                   : 1;
     if (entry >= MyCondText.size()) {
         engine::log::warn("LevelFail_Tween:: no reason text " + std::to_string(entry) + " of " +
                           std::to_string(MyCondText.size()));

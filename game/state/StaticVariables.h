@@ -31,7 +31,8 @@ public:
     static inline int my_gunSelected = 0;                           // 1-based
     static inline bool Is_LoadedFromMenu = false;  // the level was chosen on the level list
     static inline bool From_Timer = false;         // the last lost level ran out of time
-    static inline bool Is_ShowGuns = false;        // open the alternate menu on its play page
+    static inline bool From_Death = false;   // the last lost level ended with the body's death
+    static inline bool Is_ShowGuns = false;  // open the alternate menu on its play page
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
+#include "engine/ui/Text.h"
 #include "game/RunValues.h"
 #include "game/level/GameManager.h"
 #include "game/state/PrefStore.h"
@@ -95,6 +96,11 @@ TEST(LevelBody, ABodyThatDiesLosesTheLevelWithNoSecondChance) {
     EXPECT_EQ(s.scenes->activeScene(), "GamePlay");  // the fallen view for a second
     s.seconds(0.7f);
     EXPECT_EQ(s.scenes->activeScene(), "LevelFail_New");
+    // With bullets still in the gun: the screen names the death, not an empty magazine.
+    s.seconds(0.1f);
+    const engine::GameObject* reason = s.world.find("Canvas/lfPopup/Reason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->getComponent<engine::Text>()->text, "You were hit! The viruses got away.");
 }
 
 TEST(LevelBody, TheAlternateSceneLeavesForTheAlternateMenuWhicheverWayItEnds) {
