@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -158,6 +159,7 @@ void Animation::advance(float dt) {
 
 void registerAnimationComponents() {
     componentRegistry().add<Animation>("Animation");
+    componentRegistry().add<Animator>("Animator");
 }
 
 }  // namespace engine

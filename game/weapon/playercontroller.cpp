@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -52,6 +53,8 @@ void playercontroller::describe(engine::TypeBuilder<playercontroller>& t) {
     t.field("mycamera", &playercontroller::mycamera);
     t.field("recoilCamera", &playercontroller::recoilCamera);
     t.field("Deadplayer", &playercontroller::Deadplayer);
+    t.field("weaponroot", &playercontroller::weaponroot);
+    t.field("head", &playercontroller::head);
     t.field("jumpHeight", &playercontroller::jumpHeight);
     t.field("jumpinterval", &playercontroller::jumpinterval);
     t.field("nextjump", &playercontroller::nextjump);
@@ -73,6 +76,7 @@ void playercontroller::describe(engine::TypeBuilder<playercontroller>& t) {
     t.field("canrun2", &playercontroller::canrun2);
     t.field("camerahighposition", &playercontroller::camerahighposition);
     t.field("cameralowposition", &playercontroller::cameralowposition);
+    t.field("dampTime", &playercontroller::dampTime);
     t.field("climbladder", &playercontroller::climbladder);
     t.field("ladderposition", &playercontroller::ladderposition);
     t.field("ladderforward", &playercontroller::ladderforward);
@@ -107,6 +111,13 @@ void playercontroller::onCreate() {
     controller = gameObject().getComponent<engine::CharacterController>();
     rotatescript = gameObject().getComponent<playerrotate>();
     inventory = gameObject().getComponent<weaponselector>();
+    // Either may be missing: that part of the body is then simply not animated.
+    if (engine::GameObject* o = weaponroot.get()) {
+        weaponanimator = engine::Handle<engine::Animator>(o->getComponent<engine::Animator>());
+    }
+    if (engine::GameObject* o = head.get()) {
+        headanimator = engine::Handle<engine::Animator>(o->getComponent<engine::Animator>());
+    }
 }
 
 void playercontroller::onDestroy() {
@@ -165,6 +176,8 @@ void playercontroller::onUpdate() {
         p.y += (cameranextposition - p.y) * std::min(dt * 4.0f, 1.0f);
         t.setLocalPosition(p);
     }
+
+    driveAnimators(grounded);
 
     if (body != nullptr) body->move(moveDirection * dt);
     const bool nowGrounded = body != nullptr && body->isGrounded();
@@ -248,6 +261,9 @@ void playercontroller::walk(float dt, float h, float v) {
                 a->playOneShot(jumpclip);
             }
             if (crouching) crouchcheck();
+            setJumpFlag(true);
+        } else {
+            setJumpFlag(false);
         }
         const bool moving = speed > 0.0f && horizontalLength(localvelocity) / speed >= kMovingShare;
         if (moving) {
@@ -277,6 +293,20 @@ void playercontroller::walk(float dt, float h, float v) {
     }
     moveDirection = targetDirection * speed;
     moveDirection.y = verticalSpeed_;
+}
+
+void playercontroller::setJumpFlag(bool jumped) {
+    if (engine::Animator* a = weaponanimator.get()) a->setBool("jump", jumped);
+    if (engine::Animator* a = headanimator.get()) a->setBool("jump", jumped);
+}
+
+void playercontroller::driveAnimators(bool grounded) {
+    const float moving = glm::length(localvelocity);
+    for (engine::Animator* a : {weaponanimator.get(), headanimator.get()}) {
+        if (a == nullptr) continue;
+        a->setBool("grounded", grounded);
+        a->setFloat("speed", moving, dampTime, kAnimatorStep);
+    }
 }
 
 void playercontroller::applyStance() {

@@ -20,6 +20,7 @@
 #include "engine/scene/AssetRef.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class CharacterController;
 class GameObject;
@@ -43,6 +44,9 @@ public:
     static constexpr float kHeadRoom = 2.2f;
     // Below this share of the current speed the body counts as standing.
     static constexpr float kMovingShare = 0.1f;
+    // The animators' "speed" eases as if this many seconds passed each frame, whatever the frame
+    // time: the body's bob settles in about a second at 60 frames a second.
+    static constexpr float kAnimatorStep = 0.1f;
 
     // The body created last; ladders look for it.
     static inline engine::Handle<playercontroller> Instance;
@@ -52,6 +56,10 @@ public:
     engine::Handle<engine::GameObject> reference;     // made at creation: holds the heading
     engine::Handle<engine::GameObject> recoilCamera;  // with camerarotate: kicked on damage
     engine::Handle<engine::GameObject> Deadplayer;    // template spawned on death
+    engine::Handle<engine::GameObject> weaponroot;    // the guns' parent: sways with the body
+    engine::Handle<engine::GameObject> head;          // the view's parent: bobs with the body
+    engine::Handle<engine::Animator> weaponanimator;  // found at creation on weaponroot
+    engine::Handle<engine::Animator> headanimator;    // found at creation on head
     engine::Handle<engine::CharacterController> controller;
     engine::Handle<playerrotate> rotatescript;
     engine::Handle<weaponselector> inventory;
@@ -94,6 +102,8 @@ public:
     float camerahighposition = 1.75f;
     float cameralowposition = 0.9f;
     float cameranextposition = 1.75f;
+    // Time constant (seconds) of the animators' "speed"; it moves kAnimatorStep seconds a frame.
+    float dampTime = 2.0f;
 
     // --- Ladder (set by ladder triggers) ---
     bool climbladder = false;
@@ -142,6 +152,8 @@ private:
     void die();
     void applyStance();
     void fadePainFlash(float dt, bool atOnce);
+    void setJumpFlag(bool jumped);
+    void driveAnimators(bool grounded);
 
     float verticalSpeed_ = 0.0f;
     bool dead_ = false;

@@ -2,15 +2,19 @@
 // and a shot at a bottle under the crosshair breaks it; the broken copy, the shell and the miss
 // sound then clean up after themselves.
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
+#include "game/weapon/playercontroller.h"
 #include "tests/game/weapon/WeaponTestSupport.h"
 #include "tests/support/Assets.h"
 
@@ -93,6 +97,64 @@ TEST(PlayerRig, AShotGunIndexStopsTheSelectorAndKeepsEveryGunHidden) {
         }
         EXPECT_EQ(game::genericShooter::Instance.get(), nullptr);
     }
+}
+
+TEST(PlayerRig, WalkingBobsTheViewAndTheGunAndStandingStillPutsThemBackAtRest) {
+    ShippedRig r;
+    GameManager::Gun_Present = 0;
+    engine::log::Capture log;
+    // Open ground: the range's counter would stop the walk.
+    engine::GameObject& ground = r.world.createObject("Ground");
+    ground.transform().setPosition({0, -0.05f, 0});
+    ground.addComponent<engine::BoxCollider>().setSize({40, 0.1f, 40});
+    engine::GameObject& rig = r.spawn("PlayerRig", {0, kFeet, 0});
+    r.seconds(1.3);  // past the earliest jump, too
+    auto* body = rig.getComponent<game::playercontroller>();
+    ASSERT_NE(body, nullptr);
+    engine::Animator* head = body->headanimator.get();
+    engine::Animator* gun = body->weaponanimator.get();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(gun, nullptr);
+    engine::GameObject& eye = *engine::Camera::main(r.world)->gameObject().parent();
+    const auto atRest = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (engine::Animator* a : {head, gun}) {
+            // Exactly the authored pose: the level's aim must not move by a hair.
+            EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.0f));
+            EXPECT_EQ(a->transform().localRotation(), glm::quat(1, 0, 0, 0));
+        }
+        EXPECT_EQ(head->currentClip(), "head_idle");
+        EXPECT_EQ(gun->currentClip(), "weapon_idle");
+    };
+    atRest("before walking");
+    EXPECT_EQ(eye.transform().position(), glm::vec3(0, 1.5f, 0));
+
+    r.input.feedKey("W", true);
+    float lowest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        r.step();
+        lowest = std::min(lowest, head->transform().localPosition().y);
+    }
+    EXPECT_GT(head->getFloat("speed"), 3.0f);
+    EXPECT_TRUE(head->getBool("grounded"));
+    EXPECT_EQ(head->currentClip(), "head_walk");
+    EXPECT_EQ(gun->currentClip(), "weapon_walk");
+    EXPECT_TRUE(head->gameObject().getComponent<engine::Animation>()->isPlaying("head_walk"));
+    EXPECT_LT(lowest, -0.02f) << "the view dips at the footfalls";
+
+    r.input.feedKey("Space", true);
+    r.step(2);
+    EXPECT_TRUE(gun->getBool("jump"));
+    EXPECT_EQ(gun->currentClip(), "weapon_jump");
+    r.input.feedKey("Space", false);
+    r.input.feedKey("W", false);
+    r.seconds(0.5);
+    EXPECT_FALSE(gun->getBool("jump")) << "landed";
+
+    r.seconds(2.0);
+    EXPECT_LT(head->getFloat("speed"), 0.5f);
+    atRest("after standing still");
+    EXPECT_FALSE(log.contains("", engine::log::Level::Warning)) << log.text();
 }
 
 TEST(PlayerRig, TheMissSoundGoesWhenItHasPlayed) {
