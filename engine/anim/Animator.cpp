@@ -26,6 +26,17 @@ bool parseNumber(std::string_view text, float& out) {
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
+// "'name' what", built by appending: the optimiser warns wrongly on "'" + std::string(...).
+std::string quoted(std::string_view name, std::string_view what) {
+    std::string out;
+    out.reserve(name.size() + what.size() + 3);
+    out += '\'';
+    out += name;
+    out += "' ";
+    out += what;
+    return out;
+}
+
 }  // namespace
 
 void Animator::describe(TypeBuilder<Animator>& t) {
@@ -106,7 +117,7 @@ bool Animator::parseState(std::string_view text, State& state, std::string& erro
             }
             c.parameter = find(name, false);
             if (c.parameter < 0) {
-                error = "'" + std::string(name) + "' is not a bool parameter";
+                error = quoted(name, "is not a bool parameter");
                 return false;
             }
             c.op = negated ? Op::IsFalse : Op::IsTrue;
@@ -118,12 +129,12 @@ bool Animator::parseState(std::string_view text, State& state, std::string& erro
                            : (orEqual ? Op::LessEqual : Op::Less);
             c.parameter = find(name, true);
             if (c.parameter < 0) {
-                error = "'" + std::string(name) + "' is not a float parameter";
+                error = quoted(name, "is not a float parameter");
                 return false;
             }
             const std::string_view number = trim(item.substr(opAt + (orEqual ? 2 : 1)));
             if (!parseNumber(number, c.threshold)) {
-                error = "'" + std::string(number) + "' is not a number";
+                error = quoted(number, "is not a number");
                 return false;
             }
         }
