@@ -100,8 +100,8 @@ bool Animator::parseState(std::string_view text, State& state, std::string& erro
     }
     state.clip = std::string(clip);
     state.first = static_cast<std::uint32_t>(conditions_.size());
-    std::string_view rest = colon == std::string_view::npos ? std::string_view{}
-                                                            : text.substr(colon + 1);
+    std::string_view rest =
+        colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
     if (trim(rest).empty()) return true;  // no conditions: always holds
     while (true) {
         const auto comma = rest.find(',');
@@ -202,12 +202,18 @@ std::string_view Animator::currentClip() const {
 bool Animator::holds(const Condition& c) const {
     const float v = parameters_[static_cast<std::size_t>(c.parameter)].value;
     switch (c.op) {
-        case Op::IsTrue: return v != 0.0f;
-        case Op::IsFalse: return v == 0.0f;
-        case Op::Greater: return v > c.threshold;
-        case Op::Less: return v < c.threshold;
-        case Op::GreaterEqual: return v >= c.threshold;
-        case Op::LessEqual: return v <= c.threshold;
+        case Op::IsTrue:
+            return v != 0.0f;
+        case Op::IsFalse:
+            return v == 0.0f;
+        case Op::Greater:
+            return v > c.threshold;
+        case Op::Less:
+            return v < c.threshold;
+        case Op::GreaterEqual:
+            return v >= c.threshold;
+        case Op::LessEqual:
+            return v <= c.threshold;
     }
     return false;
 }

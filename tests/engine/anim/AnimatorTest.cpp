@@ -56,21 +56,21 @@ TEST_F(AnimatorTest, TheFirstStateWhoseConditionsHoldPlays) {
         const char* clip;  // "" for none
     };
     const Case cases[] = {
-        {true, false, 0.0f, ""},  // no state holds: nothing plays
-        {true, false, 0.1f, ""},  // the bound of ">" is outside
-        {true, false, 0.11f, "walk"},
-        {true, false, 6.0f, "run"},  // and that of ">=" inside
-        {false, false, 4.0f, "idle"},
-        {true, true, 4.0f, "jump"},  // earlier states win
-        {false, true, 0.0f, "jump"},
+        {true, false, 0.0f, ""},       // no state holds: nothing plays
+        {true, false, 0.1f, ""},       // the bound of ">" is outside
+        {true, false, 0.11f, "walk"},  // just past it
+        {true, false, 6.0f, "run"},    // the bound of ">=" is inside
+        {false, false, 4.0f, "idle"},  // in the air
+        {true, true, 4.0f, "jump"},    // earlier states win
+        {false, true, 0.0f, "jump"},   // whatever the rest
     };
     for (const Case& c : cases) {
         animator.setBool("grounded", c.grounded);
         animator.setBool("jump", c.jump);
         animator.setFloat("speed", c.speed);
         frames(1);
-        SCOPED_TRACE(testing::Message() << "grounded " << c.grounded << " jump " << c.jump
-                                        << " speed " << c.speed);
+        SCOPED_TRACE(testing::Message()
+                     << "grounded " << c.grounded << " jump " << c.jump << " speed " << c.speed);
         EXPECT_EQ(animator.currentClip(), c.clip);
         EXPECT_EQ(anim.playingClip(), c.clip);
     }
@@ -126,13 +126,14 @@ TEST_F(AnimatorTest, DampedFloatEasesTowardsItsTarget) {
 
 TEST_F(AnimatorTest, BadStatesAndUnknownNamesAreLoggedAndLeftOut) {
     engine::log::Capture log;
-    animator.states = {"walk: speed > 0.1", "run: sped > 6", "jump: speed", "idle: grounded > 1",
-                       ": grounded", "walk: speed > fast", "walk: grounded,", "idle"};
+    animator.states = {"walk: speed > 0.1",  "run: sped > 6", "jump: speed",
+                       "idle: grounded > 1", ": grounded",    "walk: speed > fast",
+                       "walk: grounded,",    "idle"};
     animator.rebuild();
-    for (const char* bad : {"states[1]", "'sped' is not a float parameter", "states[2]",
-                            "'speed' is not a bool parameter", "states[3]", "states[4]",
-                            "no clip name", "states[5]", "'fast' is not a number", "states[6]",
-                            "an empty condition"}) {
+    for (const char* bad :
+         {"states[1]", "'sped' is not a float parameter", "states[2]",
+          "'speed' is not a bool parameter", "states[3]", "states[4]", "no clip name", "states[5]",
+          "'fast' is not a number", "states[6]", "an empty condition"}) {
         EXPECT_TRUE(log.contains(bad, engine::log::Level::Warning)) << bad;
     }
     EXPECT_FALSE(log.contains("states[0]"));
