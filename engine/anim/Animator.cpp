@@ -5,9 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -43,6 +47,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("boolParameters", &Animator::boolParameters);
     t.field("floatParameters", &Animator::floatParameters);
     t.field("states", &Animator::states);
+    t.field("crossFade", &Animator::crossFade);
 }
 
 void Animator::onStart() {
@@ -50,7 +55,40 @@ void Animator::onStart() {
 }
 
 void Animator::onLateUpdate() {
+    // The fade goes on first, so a change in this frame starts from the pose it shows.
+    if (fading_) {
+        fadeTime_ += world().time().deltaTime;
+        if (fadeTime_ < crossFade) {
+            blend(fadeTime_ / crossFade);
+        } else {
+            fading_ = false;  // the clip's own pose from here on, exactly
+        }
+    }
     evaluate();
+}
+
+void Animator::captureFadeFrom(const Animation& animation, std::string_view clip) {
+    fadeFrom_.clear();
+    const AnimationClip* c = animation.clip(clip);
+    if (c == nullptr) return;
+    for (const AnimationTrack& track : c->tracks()) {
+        GameObject* o = track.path.empty() ? &gameObject() : gameObject().findChild(track.path);
+        if (o == nullptr) continue;
+        const Transform& t = o->transform();
+        fadeFrom_.push_back(
+            {Handle<GameObject>(o), t.localPosition(), t.localRotation(), t.localScale()});
+    }
+}
+
+void Animator::blend(float weight) {
+    for (const Pose& p : fadeFrom_) {
+        GameObject* o = p.target.get();
+        if (o == nullptr) continue;
+        Transform& t = o->transform();
+        t.setLocalPosition(glm::mix(p.position, t.localPosition(), weight));
+        t.setLocalRotation(glm::slerp(p.rotation, t.localRotation(), weight));
+        t.setLocalScale(glm::mix(p.scale, t.localScale(), weight));
+    }
 }
 
 void Animator::rebuild() {
@@ -243,10 +281,17 @@ void Animator::evaluate() {
         }
         animation_ = Handle<Animation>(animation);
     }
+    fading_ = false;
     if (chosen < 0) {
         animation->stop();
-    } else {
-        animation->play(states_[static_cast<std::size_t>(chosen)].clip);
+        return;
+    }
+    const std::string& clip = states_[static_cast<std::size_t>(chosen)].clip;
+    if (crossFade > 0.0f) captureFadeFrom(*animation, clip);
+    if (animation->play(clip) && crossFade > 0.0f && !fadeFrom_.empty()) {
+        fading_ = true;
+        fadeTime_ = 0.0f;
+        blend(0.0f);
     }
 }
 

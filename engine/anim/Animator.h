@@ -4,7 +4,8 @@
 // conditions all hold plays its clip, from the clip's start only when the state changes. A clip
 // keeps its own wrap mode, so a looping one loops while its state lasts and a once clip holds
 // its last key. When no state holds, the animation stops and the pose stays where it is, so a
-// last state without conditions is the usual rest pose.
+// last state without conditions is the usual rest pose. With `crossFade` above 0, a change of
+// state eases from the pose shown over that many seconds instead of jumping to the new clip.
 //
 //   "boolParameters":  ["grounded", "jump"],        (start false)
 //   "floatParameters": ["speed"],                   (start 0)
@@ -21,18 +22,23 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
 
 class Animation;
+class GameObject;
 
 class Animator : public Component {
 public:
     std::vector<std::string> boolParameters;
     std::vector<std::string> floatParameters;
     std::vector<std::string> states;
+    float crossFade = 0.0f;  // seconds; 0 switches clips at once
 
     static void describe(TypeBuilder<Animator>& t);
 
@@ -77,6 +83,14 @@ private:
         std::uint32_t count = 0;
     };
 
+    // The local pose of an object the entered clip animates, as it was shown at the change.
+    struct Pose {
+        Handle<GameObject> target;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
     void ensureBuilt() {
         if (!built_) rebuild();
     }
@@ -84,10 +98,15 @@ private:
     Parameter* parameter(std::string_view name, bool isFloat);
     bool parseState(std::string_view text, State& state, std::string& error);
     bool holds(const Condition& c) const;
+    void captureFadeFrom(const Animation& animation, std::string_view clip);
+    void blend(float weight);
 
     std::vector<Parameter> parameters_;
     std::vector<Condition> conditions_;
     std::vector<State> states_;
+    std::vector<Pose> fadeFrom_;
+    float fadeTime_ = 0.0f;  // seconds into the cross-fade
+    bool fading_ = false;
     std::vector<std::string> warned_;  // names already reported as unknown
     Handle<Animation> animation_;
     int current_ = -1;  // index into states_, -1 for none

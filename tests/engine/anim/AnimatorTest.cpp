@@ -99,6 +99,25 @@ TEST_F(AnimatorTest, AStateRestartsItsClipOnlyWhenItIsEntered) {
     EXPECT_FLOAT_EQ(x(), held) << "the pose stays where the last clip left it";
 }
 
+TEST_F(AnimatorTest, ACrossFadeEasesFromThePoseShownIntoTheNewClip) {
+    animator.crossFade = 0.25f;
+    animator.setBool("grounded", true);
+    animator.setFloat("speed", 4.0f);
+    frames(31);
+    const float walked = x();
+    EXPECT_NEAR(walked, 5.0f, 1e-3f) << "the fade into the first state is long over";
+
+    animator.setBool("grounded", false);
+    frames(1);
+    EXPECT_EQ(anim.playingClip(), "idle");
+    const float shown = x();
+    EXPECT_NEAR(shown, walked + 10.0f / 60.0f, 1e-3f) << "no jump to the idle clip's start";
+    frames(6);  // 0.1 s of 0.25: 40% of the idle clip, then 1 on its own x axis
+    EXPECT_NEAR(x(), shown * 0.6f + 1.0f * 0.4f, 1e-3f);
+    frames(10);
+    EXPECT_FLOAT_EQ(x(), 16.0f * 10.0f / 60.0f) << "once faded, exactly the clip's pose";
+}
+
 TEST_F(AnimatorTest, DampedFloatEasesTowardsItsTarget) {
     // After one time constant 63% of the way; never past the target; none at dampTime 0.
     struct Case {
