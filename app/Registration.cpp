@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefWriter.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneSwitch.h"
+#include "engine/text/LocalizedText.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 
@@ -22,6 +23,7 @@ void registerAllComponents() {
     engine::registerRenderComponents();
     engine::registerPrefsComponents();
     engine::registerSceneComponents();
+    engine::registerTextComponents();
     game::registerGameComponents();
 }
 

@@ -20,7 +20,7 @@ struct OverlayItem {
     enum class Kind { Rect, Text };
 
     Kind kind = Kind::Rect;
-    // Drawable pixels, origin top left. Text is placed in it by `align` and may spill out of it.
+    // Drawable pixels, origin top left. Text is placed in it by `align` and fitted inside it.
     glm::vec2 min{0.0f};
     glm::vec2 size{0.0f};
     Color color;

@@ -79,7 +79,10 @@ void OverlayRenderer::drawRect(const OverlayItem& item) {
 
 void OverlayRenderer::drawText(const OverlayItem& item) {
     if (item.text.empty()) return;
-    const Texture* t = text_->get(item.text, item.pixelSize);
+    // The text fits its element: it shrinks, wraps or ends with an ellipsis rather than spill.
+    const glm::ivec2 box{static_cast<int>(std::floor(item.size.x)),
+                         static_cast<int>(std::floor(item.size.y))};
+    const Texture* t = text_->get(item.text, item.pixelSize, box, item.align.x);
     if (t == nullptr) return;
     const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
     // On whole pixels, so the glyphs stay sharp.

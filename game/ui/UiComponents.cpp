@@ -2,8 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/ButtonClickEffect.h"
+#include "game/ui/ChangeLanguages.h"
 #include "game/ui/PageTweenClasses.h"
 #include "game/ui/PingPongAnim.h"
+#include "game/ui/TextLocalisation.h"
 #include "game/ui/TypeWriter.h"
 
 namespace game {
@@ -13,6 +15,9 @@ void registerUiComponents() {
     r.add<ButtonClickEffect>("ButtonClickEffect");
     r.add<PingPongAnim>("PingPongAnim");
     r.add<TypeWriter>("TypeWriter");
+    r.add<ChangeLanguages>("ChangeLanguages");
+    r.add<LangButtonCount>("LangButtonCount");
+    r.add<TextLocalisation>("TextLocalisation");
     registerPageTweenClasses();
 }
 
