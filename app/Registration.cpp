@@ -6,7 +6,6 @@
 #include "engine/prefs/PrefWriter.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneSwitch.h"
-#include "engine/text/LocalizedText.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 
@@ -23,7 +22,6 @@ void registerAllComponents() {
     engine::registerRenderComponents();
     engine::registerPrefsComponents();
     engine::registerSceneComponents();
-    engine::registerTextComponents();
     game::registerGameComponents();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/LocalizedText.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -16,12 +16,17 @@ namespace {
 constexpr std::string_view kFolder = "texts/";
 }
 
-TextStore& TextStore::install(World& world, std::string locale) {
-    return world.services().provide(std::make_unique<TextStore>(world, std::move(locale)));
+TextStore& TextStore::install(World& world, std::string locale, AssetFolders folders) {
+    auto store = std::make_unique<TextStore>(world, std::move(locale), std::move(folders));
+    TextStore& ref = *store;
+    ref.start();
+    // Labels know the store only as their source of words.
+    world.services().provide<WordSource>(std::move(store));
+    return ref;
 }
 
 TextStore* TextStore::find(World& world) {
-    return world.services().find<TextStore>();
+    return dynamic_cast<TextStore*>(world.services().find<WordSource>());
 }
 
 std::string TextStore::word(std::string_view id) {
@@ -30,13 +35,31 @@ std::string TextStore::word(std::string_view id) {
     return store != nullptr ? store->text(id) : std::string(id);
 }
 
-TextStore::TextStore(World& world, std::string locale)
-    : world_(world), locale_(std::move(locale)) {}
+std::string TextStore::wordOr(std::string_view id, std::string_view fallback) {
+    World* world = World::tryCurrent();
+    TextStore* store = world != nullptr ? find(*world) : nullptr;
+    return store != nullptr && store->has(id) ? store->text(id) : std::string(fallback);
+}
+
+std::string TextStore::fillIn(std::string_view pattern,
+                              std::initializer_list<std::string_view> args) {
+    std::string out(pattern);
+    std::size_t n = 0;
+    for (std::string_view arg : args) {
+        const std::string mark = "{" + std::to_string(n++) + "}";
+        for (std::size_t at = out.find(mark); at != std::string::npos;
+             at = out.find(mark, at + arg.size()))
+            out.replace(at, mark.size(), arg);
+    }
+    return out;
+}
+
+TextStore::TextStore(World& world, std::string locale, AssetFolders folders)
+    : world_(world), locale_(std::move(locale)), folders_(std::move(folders)) {}
 
 void TextStore::start() {
     if (started_) return;
     started_ = true;
-    wordsOf(SupportedLanguages::English);
     Prefs* prefs = world_.services().find<Prefs>();
     std::optional<SupportedLanguages> chosen;
     if (prefs != nullptr && prefs->hasKey(kSaveKey)) {
@@ -64,11 +87,18 @@ void TextStore::start() {
 const WordMap& TextStore::wordsOf(SupportedLanguages language) {
     const auto key = static_cast<std::int32_t>(language);
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    const std::string relative =
+        std::string(kFolder) + std::string(languageOf(language).tag) + ".po";
+    std::string path;
+    if (!folders_.empty()) {
+        path = findAssetPath(folders_, relative);
+    } else if (SceneManager* scenes = world_.services().find<SceneManager>()) {
+        path = scenes->assets().resolve(relative);
+    } else {
+        static const WordMap kNone;  // no words yet: read once the world has its scenes
+        return kNone;
+    }
     WordMap& words = loaded_[key];
-    SceneManager* scenes = world_.services().find<SceneManager>();
-    if (scenes == nullptr) return words;
-    const std::string relative = std::string(kFolder) + std::string(languageOf(language).tag) + ".po";
-    const std::string path = scenes->assets().resolve(relative);
     std::string error;
     if (auto read = readPoFile(path, error))
         words = std::move(*read);
@@ -79,7 +109,6 @@ const WordMap& TextStore::wordsOf(SupportedLanguages language) {
 }
 
 void TextStore::makeCurrent(SupportedLanguages language) {
-    wordsOf(language);
     if (language != current_) ++changes_;
     current_ = language;
 }
@@ -136,7 +165,7 @@ bool TextStore::selectLanguageByNumber(int n) {
 void TextStore::retextMarked() {
     world_.forEachObject([](GameObject& object) {
         for (std::size_t i = 0; i < object.componentCount(); ++i)
-            if (auto* marker = dynamic_cast<LocalizedText*>(&object.component(i))) marker->retext();
+            if (auto* label = dynamic_cast<Text*>(&object.component(i))) label->retext();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/notify/Notifications.h"
 #include "engine/ui/Text.h"
+#include "engine/text/TextStore.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/GameEnumsManager.h"
 
@@ -88,7 +89,7 @@ void OrvenNotifications::NotificationCallback() {
     const std::string& shown = label != nullptr ? label->text : notifications->openedFrom();
     if (shown != notifString.front() || !notifications->claimOpening()) return;
     GameEnumsManager::AddCoins(kOpeningReward);
-    const std::string message = "Earned coins from notification::";
+    const std::string message = engine::TextStore::word("NotificationCoinsToastID");
     if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
         configs->ShowToast(message);
     } else if (engine::Toasts* toasts = engine::Toasts::find(world())) {

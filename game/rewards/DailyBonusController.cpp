@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/text/TextStore.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/GameEnums.h"
 #include "game/state/PrefStore.h"
@@ -232,7 +233,8 @@ void DailyBonusController::CollecctBonus() {
     const std::string message =
         "Congratulations you Got Daily Reward of " + std::to_string(reward) + " Coins!";
     engine::log::info(message);
-    toast(message);
+    toast(engine::TextStore::fillIn(engine::TextStore::word("DailyRewardToastID"),
+                                    {std::to_string(reward)}));
 }
 
 void DailyBonusController::toast(const std::string& text) {

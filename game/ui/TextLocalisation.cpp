@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/text/LocalizedText.h"
 #include "engine/text/TextStore.h"
 #include "engine/ui/Text.h"
 
@@ -29,15 +28,14 @@ void TextLocalisation::RefreshLanguageForAllTexts() {
     for (const engine::Handle<engine::GameObject>& handle : allPageTexts) {
         engine::GameObject* object = handle.get();
         if (object == nullptr) continue;
-        const auto* marker = object->getComponent<engine::LocalizedText>();
         auto* label = object->getComponent<engine::Text>();
-        if (marker == nullptr || label == nullptr) {
+        if (label == nullptr || label->word.empty()) {
             engine::log::warn("TextLocalisation:: " + object->name() +
                               " is not a label with a word id");
             continue;
         }
-        mystring.push_back(marker->word);
-        if (store != nullptr && !marker->word.empty()) label->text = store->text(marker->word);
+        mystring.push_back(label->word);
+        if (store != nullptr) label->text = store->text(label->word);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A page's list of texts that follow the language: each object in allPageTexts carries a label
-// and the text store's marker (engine::LocalizedText) naming its word. The page re-texts them
+// that names its word (engine::Text::word). The page re-texts them
 // whenever it becomes active, and when the language panel asks after a change.
 
 #include <string>

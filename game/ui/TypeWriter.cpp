@@ -18,6 +18,9 @@ void TypeWriter::describe(engine::TypeBuilder<TypeWriter>& t) {
 void TypeWriter::onStart() {
     txt = gameObject().getComponent<engine::Text>();
     if (engine::Text* label = txt.get()) {
+        // The story in the current language; the label then shows only what is typed so far.
+        label->retext();
+        label->word.clear();
         story = label->text;
         label->text.clear();
     }
