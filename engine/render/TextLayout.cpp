@@ -365,7 +365,7 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
             const int h = im.lineHeightAt(one, size, &ascent);
             if (line.width <= boxW && h <= boxH) {
                 laid.lines = std::move(one);
-                laid.fit = {size, {line.width, h}, 1, false};
+                laid.fit = {size, {line.width, h}, 1, false, {std::string(utf8)}};
                 laid.ascent = ascent;
                 laid.lineHeight = h;
                 return laid;
@@ -474,7 +474,10 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
                 {std::min(width, boxW),
                  std::min(laid.lineHeight * static_cast<int>(laid.lines.size()), boxH)},
                 static_cast<int>(laid.lines.size()),
-                ellipsized};
+                ellipsized,
+                {}};
+    for (const icu::UnicodeString& t : texts)
+        laid.fit.lineTexts.push_back(toUtf8(t));
     return laid;
 }
 
@@ -528,6 +531,24 @@ SDL_Surface* TextLayout::render(std::string_view text, int pixelSize, glm::ivec2
             SDL_FreeSurface(argb);
             x += run.width;
         }
+    }
+    return out;
+}
+
+std::vector<std::string> TextLayout::visualRuns(std::string_view text) {
+    std::vector<std::string> out;
+    const icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    // The runs of one direction and font, merged: the font split does not change the order.
+    bool lastRtl = false;
+    for (const Run& r : impl_->itemise(s, impl_->baseLevel)) {
+        if (!out.empty() && r.rtl == lastRtl) {
+            // Pieces of one right-to-left run arrive right to left.
+            out.back() = r.rtl ? r.text + out.back() : out.back() + r.text;
+        } else {
+            out.push_back(r.text);
+        }
+        lastRtl = r.rtl;
     }
     return out;
 }

@@ -30,6 +30,7 @@ struct TextFit {
     glm::ivec2 size{0};  // of the drawn text, in pixels; within the box
     int lines = 0;
     bool ellipsized = false;
+    std::vector<std::string> lineTexts;  // each line as it is drawn, in reading order
 };
 
 class TextLayout {
@@ -55,6 +56,9 @@ public:
     // The caller frees the surface.
     SDL_Surface* render(std::string_view text, int pixelSize, glm::ivec2 box, float alignX,
                         TextFit* fit = nullptr);
+    // The runs of `text` laid on one line, left to right as they are drawn, each in reading
+    // order: "Level 12" in an Arabic sentence stays one run, placed where Arabic readers look.
+    std::vector<std::string> visualRuns(std::string_view text);
     // The characters of `text` no font of the chain has, which would show as the font's
     // missing-glyph box. Characters that draw nothing (joiners, direction marks) are not counted.
     std::vector<char32_t> missingGlyphs(std::string_view text);
