@@ -14,6 +14,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -125,16 +127,38 @@ struct TextLayout::Impl {
     bool ttfStarted = false;
     bool ready = false;
     UBiDiLevel baseLevel = UBIDI_DEFAULT_LTR;
-    std::unique_ptr<icu::BreakIterator> lines;
-    std::unique_ptr<icu::BreakIterator> characters;
+    struct Breakers {
+        std::unique_ptr<icu::BreakIterator> lines;
+        std::unique_ptr<icu::BreakIterator> characters;
+    };
+    // Made once per language: a line breaker loads its language's dictionaries.
+    std::unordered_map<std::string, Breakers> breakers;
+    icu::BreakIterator* lines = nullptr;
+    icu::BreakIterator* characters = nullptr;
     UBiDi* bidi = nullptr;
     std::unordered_map<std::uint64_t, bool> provides;  // (face << 32 | code point)
+    // Font files read whole: glyphs load from memory rather than by a seek and a read each.
+    // The CJK faces share one file.
+    std::unordered_map<std::string, std::vector<char>> files;
+
+    const std::vector<char>* fileOf(const std::string& path) {
+        if (auto it = files.find(path); it != files.end()) return &it->second;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) bytes.clear();
+        if (bytes.empty()) return nullptr;
+        return &files.emplace(path, std::move(bytes)).first->second;
+    }
 
     TTF_Font* font(int face, int size) {
         Face& f = faces[static_cast<std::size_t>(face)];
         if (f.failed || f.found.file.empty()) return nullptr;
         if (f.font == nullptr) {
-            f.font = TTF_OpenFontIndex(f.found.file.c_str(), size, f.found.index);
+            const std::vector<char>* bytes = fileOf(f.found.file);
+            SDL_RWops* rw = bytes != nullptr ? SDL_RWFromConstMem(bytes->data(),
+                                                                  static_cast<int>(bytes->size()))
+                                             : nullptr;
+            f.font = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, size, f.found.index) : nullptr;
             if (f.font == nullptr) {
                 f.failed = true;
                 log::error("cannot open font '" + f.found.file + "': " + TTF_GetError());
@@ -325,11 +349,16 @@ void TextLayout::setLanguage(std::string_view tag, bool rightToLeft) {
         impl_->order[static_cast<std::size_t>(n++)] = face;
     for (int face : {int{kCjkJp}, int{kCjkSc}, int{kCjkKr}})
         if (face != firstCjk) impl_->order[static_cast<std::size_t>(n++)] = face;
-    const icu::Locale locale(language_.c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    impl_->lines.reset(icu::BreakIterator::createLineInstance(locale, status));
-    status = U_ZERO_ERROR;
-    impl_->characters.reset(icu::BreakIterator::createCharacterInstance(locale, status));
+    Impl::Breakers& b = impl_->breakers[language_];
+    if (!b.lines || !b.characters) {
+        const icu::Locale locale(language_.c_str());
+        UErrorCode status = U_ZERO_ERROR;
+        b.lines.reset(icu::BreakIterator::createLineInstance(locale, status));
+        status = U_ZERO_ERROR;
+        b.characters.reset(icu::BreakIterator::createCharacterInstance(locale, status));
+    }
+    impl_->lines = b.lines.get();
+    impl_->characters = b.characters.get();
     if (!impl_->lines || !impl_->characters) log::error("no line breaking rules for " + language_);
 }
 

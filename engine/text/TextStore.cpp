@@ -46,7 +46,8 @@ std::string TextStore::fillIn(std::string_view pattern,
     std::string out(pattern);
     std::size_t n = 0;
     for (std::string_view arg : args) {
-        const std::string mark = "{" + std::to_string(n++) + "}";
+        std::string mark(1, '{');
+        mark.append(std::to_string(n++)).append(1, '}');
         for (std::size_t at = out.find(mark); at != std::string::npos;
              at = out.find(mark, at + arg.size()))
             out.replace(at, mark.size(), arg);
