@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -144,7 +145,8 @@ struct TextLayout::Impl {
     const std::vector<char>* fileOf(const std::string& path) {
         if (auto it = files.find(path); it != files.end()) return &it->second;
         std::ifstream in(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) bytes.clear();
         if (bytes.empty()) return nullptr;
         return &files.emplace(path, std::move(bytes)).first->second;
@@ -155,9 +157,9 @@ struct TextLayout::Impl {
         if (f.failed || f.found.file.empty()) return nullptr;
         if (f.font == nullptr) {
             const std::vector<char>* bytes = fileOf(f.found.file);
-            SDL_RWops* rw = bytes != nullptr ? SDL_RWFromConstMem(bytes->data(),
-                                                                  static_cast<int>(bytes->size()))
-                                             : nullptr;
+            SDL_RWops* rw = bytes != nullptr
+                                ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))
+                                : nullptr;
             f.font = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, size, f.found.index) : nullptr;
             if (f.font == nullptr) {
                 f.failed = true;
@@ -228,7 +230,8 @@ struct TextLayout::Impl {
                 UErrorCode e = U_ZERO_ERROR;
                 const UScriptCode s = uscript_getScript(c, &e);
                 int want = face;
-                const bool neutral = isNeutral(s) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+                const bool neutral =
+                    isNeutral(s) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
                 if (!neutral || face < 0 || !has(face, static_cast<char32_t>(c))) {
                     const int f = faceFor(static_cast<char32_t>(c), s);
                     if (f >= 0 || face < 0) want = f < 0 ? order[0] : f;
@@ -362,7 +365,6 @@ void TextLayout::setLanguage(std::string_view tag, bool rightToLeft) {
     if (!impl_->lines || !impl_->characters) log::error("no line breaking rules for " + language_);
 }
 
-
 TextFit TextLayout::fit(std::string_view text, int pixelSize, glm::ivec2 box) {
     if (!ready() || text.empty()) return {};
     return impl_->layOut(text, pixelSize, box).fit;
@@ -376,8 +378,8 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
     const int boxW = std::max(1, box.x);
     const int boxH = std::max(1, box.y);
     const int authored = std::max(1, pixelSize);
-    const int smallest = std::max(1, static_cast<int>(std::floor(
-                                         static_cast<float>(authored) * TextLayout::kMinScale)));
+    const int smallest = std::max(
+        1, static_cast<int>(std::floor(static_cast<float>(authored) * TextLayout::kMinScale)));
     // The paragraph's direction: its first strong character's, else the language's.
     UErrorCode status = U_ZERO_ERROR;
     ubidi_setPara(im.bidi, text.getBuffer(), text.length(), im.baseLevel, nullptr, &status);
@@ -401,9 +403,11 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
             }
             if (size <= smallest) break;
             // Width and height grow with the size; guess the size that fits, then step down.
-            const float byWidth = static_cast<float>(boxW) / static_cast<float>(std::max(1, line.width));
+            const float byWidth =
+                static_cast<float>(boxW) / static_cast<float>(std::max(1, line.width));
             const float byHeight = static_cast<float>(boxH) / static_cast<float>(std::max(1, h));
-            const int guess = static_cast<int>(std::floor(static_cast<float>(size) * std::min(byWidth, byHeight)));
+            const int guess = static_cast<int>(
+                std::floor(static_cast<float>(size) * std::min(byWidth, byHeight)));
             size = std::max(smallest, std::min(size - 1, guess));
         }
     }
@@ -432,7 +436,8 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
     int32_t lastFit = -1;
     for (std::size_t i = 0; i < br.size(); ++i) {
         const auto [at, hard] = br[i];
-        icu::UnicodeString candidate = trimmedEnd(icu::UnicodeString(text, lineStart, at - lineStart));
+        icu::UnicodeString candidate =
+            trimmedEnd(icu::UnicodeString(text, lineStart, at - lineStart));
         const bool fits = im.layLine(candidate, level, size).width <= boxW;
         if (!fits && lastFit > lineStart) {
             texts.push_back(trimmedEnd(icu::UnicodeString(text, lineStart, lastFit - lineStart)));
@@ -447,7 +452,8 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
             int32_t cut = 0;
             for (int32_t c = im.characters->next(); c != icu::BreakIterator::DONE;
                  c = im.characters->next()) {
-                if (im.layLine(icu::UnicodeString(candidate, 0, c), level, size).width > boxW) break;
+                if (im.layLine(icu::UnicodeString(candidate, 0, c), level, size).width > boxW)
+                    break;
                 cut = c;
             }
             if (cut <= 0) cut = candidate.length() > 0 ? candidate.moveIndex32(0, 1) : 1;
@@ -510,8 +516,8 @@ Laid TextLayout::Impl::layOut(std::string_view utf8, int pixelSize, glm::ivec2 b
     return laid;
 }
 
-SDL_Surface* TextLayout::render(std::string_view text, int pixelSize, glm::ivec2 box,
-                                float alignX, TextFit* fit) {
+SDL_Surface* TextLayout::render(std::string_view text, int pixelSize, glm::ivec2 box, float alignX,
+                                TextFit* fit) {
     if (!ready() || text.empty()) return nullptr;
     Impl& im = *impl_;
     Laid laid = im.layOut(text, pixelSize, box);
@@ -531,7 +537,8 @@ SDL_Surface* TextLayout::render(std::string_view text, int pixelSize, glm::ivec2
             if (f == nullptr || run.text.empty()) continue;
             TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
             TTF_SetFontScriptName(f, uscript_getShortName(run.script));
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (s == nullptr) {
                 x += run.width;
                 continue;
@@ -546,9 +553,11 @@ SDL_Surface* TextLayout::render(std::string_view text, int pixelSize, glm::ivec2
                 const int dy = y0 + y;
                 if (dy < 0 || dy >= out->h) continue;
                 const auto* src = reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-                auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
-                                                             dy * out->pitch);
+                    static_cast<const std::uint8_t*>(argb->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * argb->pitch);
+                auto* dst =
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     static_cast<std::ptrdiff_t>(dy) * out->pitch);
                 for (int px = 0; px < argb->w; ++px) {
                     const int dx = x + px;
                     if (dx < 0 || dx >= out->w) continue;

@@ -26,7 +26,7 @@ typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL
 namespace engine {
 
 struct TextFit {
-    int pixelSize = 0;  // the size drawn at
+    int pixelSize = 0;   // the size drawn at
     glm::ivec2 size{0};  // of the drawn text, in pixels; within the box
     int lines = 0;
     bool ellipsized = false;

@@ -21,8 +21,7 @@ struct ReadState {
 thread_local ReadState* tReading = nullptr;
 
 void note(int severity, const char* file, std::size_t line, const char* text) {
-    if (tReading == nullptr || severity == PO_SEVERITY_WARNING || !tReading->error.empty())
-        return;
+    if (tReading == nullptr || severity == PO_SEVERITY_WARNING || !tReading->error.empty()) return;
     std::string& e = tReading->error;
     e = file != nullptr ? file : "?";
     if (line != static_cast<std::size_t>(-1)) e.append(":").append(std::to_string(line));

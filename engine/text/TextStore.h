@@ -1,7 +1,8 @@
 #pragma once
-// The words the interface shows, in the current language (the world's WordSource): one gettext file per language,
-// texts/<tag>.po in the asset folders (texts/en.po holds every word id with its English, so a
-// new word needs only that entry; a language that lacks it shows the English, logged once).
+// The words the interface shows, in the current language (the world's WordSource): one gettext file
+// per language, texts/<tag>.po in the asset folders (texts/en.po holds every word id with its
+// English, so a new word needs only that entry; a language that lacks it shows the English, logged
+// once).
 //
 // At first use the store reads English and its current language: the stored choice
 // (kSaveKey), else the device language when the game speaks it, else English. A missing
@@ -15,8 +16,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/text/Languages.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/text/Languages.h"
 #include "engine/text/PoFile.h"
 #include "engine/ui/WordSource.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/notify/Notifications.h"
-#include "engine/ui/Text.h"
 #include "engine/text/TextStore.h"
+#include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/GameEnumsManager.h"
 

@@ -121,9 +121,10 @@ void award(engine::World& world) {
         prefstore::setString(earnedKey(a), "true");
         engine::log::info("records:: achievement " + a.id);
         if (engine::Toasts* toasts = engine::Toasts::find(world)) {
-            const std::string title = engine::TextStore::wordOr("Ach_" + a.id + "_TitleID", a.title);
-            toasts->show(engine::TextStore::fillIn(engine::TextStore::word("AchievementToastID"),
-                                                   {title}));
+            const std::string title =
+                engine::TextStore::wordOr("Ach_" + a.id + "_TitleID", a.title);
+            toasts->show(
+                engine::TextStore::fillIn(engine::TextStore::word("AchievementToastID"), {title}));
         }
     }
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/ui/Text.h"
 #include "engine/text/TextStore.h"
+#include "engine/ui/Text.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/text/TextStore.h"
 #include "game/rewards/Records.h"
 
 namespace game {
@@ -69,8 +69,8 @@ void LeaderboardPage::onEnable() {
         const int time = records::bestTime(level);
         const int shots = records::bestShots(level);
         using engine::TextStore;
-        setText(*row, "Level", TextStore::fillIn(TextStore::word("RecordLevelID"),
-                                                 {std::to_string(level)}));
+        setText(*row, "Level",
+                TextStore::fillIn(TextStore::word("RecordLevelID"), {std::to_string(level)}));
         setText(*row, "Time",
                 time >= 0 ? TextStore::fillIn(TextStore::word("RecordTimeLeftID"), {clock(time)})
                           : "-");

@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "engine/text/TextStore.h"
 #include "game/state/MotionChoice.h"
 #include "game/state/PlayerSettings.h"
 #include "game/state/SoundManager.h"
@@ -95,9 +95,8 @@ void SettingsPage::show() {
     setText(leftHandedText, labelled("LeftHandedLabelID", onOff(settings::leftHanded())));
     if (const CrosshairTint* swatch = crosshairSwatch.get()) {
         const std::string name = swatch->colourName();
-        setText(crosshairText,
-                labelled("CrosshairLabelID",
-                         engine::TextStore::wordOr("Colour" + name + "ID", name)));
+        setText(crosshairText, labelled("CrosshairLabelID",
+                                        engine::TextStore::wordOr("Colour" + name + "ID", name)));
     }
     setText(musicText, percent(settings::musicVolume()));
     setText(effectsText, percent(settings::effectsVolume()));
@@ -105,9 +104,10 @@ void SettingsPage::show() {
             labelled("RenderScaleLabelID", std::to_string(settings::renderScale())));
     const int cap = settings::frameCap();
     setText(frameCapText,
-            labelled("FrameCapLabelID", cap > 0 ? std::to_string(cap)
-                                                : engine::TextStore::word("FrameCapNoneID")));
-    setText(reduceMotionText, labelled("ReduceMotionLabelID", onOff(MotionChoice::stored(world()))));
+            labelled("FrameCapLabelID",
+                     cap > 0 ? std::to_string(cap) : engine::TextStore::word("FrameCapNoneID")));
+    setText(reduceMotionText,
+            labelled("ReduceMotionLabelID", onOff(MotionChoice::stored(world()))));
 }
 
 void SettingsPage::OpenSettingsClicked() {

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/text/TextStore.h"
 #include "game/state/SceneLoads.h"
 #include "game/state/StaticVariables.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/text/TextStore.h"
 #include "game/state/PrefStore.h"
 #include "game/state/SoundChoice.h"
 #include "game/state/SoundManager.h"

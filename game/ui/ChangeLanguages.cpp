@@ -29,10 +29,10 @@ void ChangeLanguages::onStart() {
     // whatever was chosen would show the next screens in English until a press, and a player
     // who only looked at the list would lose their language.
     engine::TextStore* store = engine::TextStore::find(world());
-    const int number = store != nullptr
-                           ? engine::languageNumber(store->currentLanguage())
-                                 .value_or(engine::kEnglishNumber)
-                           : engine::kEnglishNumber;
+    const int number =
+        store != nullptr
+            ? engine::languageNumber(store->currentLanguage()).value_or(engine::kEnglishNumber)
+            : engine::kEnglishNumber;
     prefstore::setInt(kLanguageNumberKey, number);
     engine::log::info("language number::" + std::to_string(number));
     if (store != nullptr) store->selectLanguageByNumber(number);

@@ -242,14 +242,12 @@ TEST_F(AppTest, TheTraceHasOneJsonObjectPerLineForScenesButtonsAndPrefs) {
             }
         }
         // A new install's text store first notes that no language was chosen.
-        EXPECT_EQ(story, (std::vector<std::string>{"pref LanguageSaveFile int -1",
-                                                   "scene TestScene", "button Increment",
-                                                   "pref testTaps int 1", "button LoadScene",
-                                                   "scene TestScene2"}));
+        EXPECT_EQ(story, (std::vector<std::string>{
+                             "pref LanguageSaveFile int -1", "scene TestScene", "button Increment",
+                             "pref testTaps int 1", "button LoadScene", "scene TestScene2"}));
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events[1].event(), "scene");
-        EXPECT_EQ(events[1].integer("frame"), 0)
-            << "the first scene loads before the first frame";
+        EXPECT_EQ(events[1].integer("frame"), 0) << "the first scene loads before the first frame";
     }
 }
 

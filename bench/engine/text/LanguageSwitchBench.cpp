@@ -21,14 +21,36 @@ namespace {
 
 // Words of the menu, the settings page and a doctor card: short buttons and long lines.
 constexpr const char* kWords[] = {
-    "PlayID",          "SettingsID",        "RateUSID",         "MoreGamesID",
-    "AchievementsID",  "LeaderboardID",     "TaglineID",        "FreeCoinsID",
-    "LanguageID",      "ShareID",           "AdvertsID",        "ControlsDisplayID",
-    "BackID",          "WelcomeID",         "NamePromptID",     "NamePlaceholderID",
-    "NameWarningID",   "OkID",              "DoctorIntro1ID",   "DoctorIntro2ID",
-    "DoctorIntro3ID",  "DoctorIntro4ID",    "DoctorIntro5ID",   "DoctorIntro6ID",
-    "LetsGoID",        "ConsentQuestionID", "ConsentDetailID",  "YesID",
-    "NoID",            "DoctorCard1Line1ID",
+    "PlayID",
+    "SettingsID",
+    "RateUSID",
+    "MoreGamesID",
+    "AchievementsID",
+    "LeaderboardID",
+    "TaglineID",
+    "FreeCoinsID",
+    "LanguageID",
+    "ShareID",
+    "AdvertsID",
+    "ControlsDisplayID",
+    "BackID",
+    "WelcomeID",
+    "NamePromptID",
+    "NamePlaceholderID",
+    "NameWarningID",
+    "OkID",
+    "DoctorIntro1ID",
+    "DoctorIntro2ID",
+    "DoctorIntro3ID",
+    "DoctorIntro4ID",
+    "DoctorIntro5ID",
+    "DoctorIntro6ID",
+    "LetsGoID",
+    "ConsentQuestionID",
+    "ConsentDetailID",
+    "YesID",
+    "NoID",
+    "DoctorCard1Line1ID",
 };
 static_assert(std::size(kWords) == 30);
 
@@ -44,8 +66,7 @@ void BM_SwitchLanguageOnAPageOf30Texts(benchmark::State& state) {
     }
     engine::World world;
     world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
-    engine::TextStore& store =
-        engine::TextStore::install(world, "", {BR_BENCH_ASSET_DIR});
+    engine::TextStore& store = engine::TextStore::install(world, "", {BR_BENCH_ASSET_DIR});
     std::vector<engine::Text*> labels;
     for (const char* word : kWords) {
         auto& t = world.createObject(word).addComponent<engine::Text>();

@@ -19,9 +19,8 @@ namespace {
 
 engine::WordMap wordsOf(std::string_view tag) {
     std::string error;
-    auto words = engine::readPoFile(std::string(BR_TEST_ASSET_DIR) + "/texts/" +
-                                        std::string(tag) + ".po",
-                                    error);
+    auto words = engine::readPoFile(
+        std::string(BR_TEST_ASSET_DIR) + "/texts/" + std::string(tag) + ".po", error);
     EXPECT_TRUE(words.has_value()) << error;
     return words.value_or(engine::WordMap{});
 }
@@ -58,9 +57,8 @@ TEST(TextLayout, EachScriptTakesItsOwnFontAndHanTakesTheLanguagesForms) {
         char32_t c;
         const char* file;
     } cases[] = {
-        {"en", U'A', "DejaVuSans"},       {"ru", U'Ж', "DejaVuSans"},
-        {"ar", U'ب', "NotoSansArabic"},   {"th", U'ก', "NotoSansThai"},
-        {"ja", U'語', "NotoSansCJK"},     {"ko", U'한', "NotoSansCJK"},
+        {"en", U'A', "DejaVuSans"},   {"ru", U'Ж', "DejaVuSans"},   {"ar", U'ب', "NotoSansArabic"},
+        {"th", U'ก', "NotoSansThai"}, {"ja", U'語', "NotoSansCJK"}, {"ko", U'한', "NotoSansCJK"},
         {"zh", U'语', "NotoSansCJK"},
     };
     for (const auto& c : cases) {
@@ -143,8 +141,13 @@ TEST(TextLayout, TextThatDoesNotFitShrinksThenWrapsThenEndsWithAnEllipsis) {
         {"wraps at the smallest size", sentence, {420, 200}, 30, 30, 2, false},
         {"ends with an ellipsis", sentence + " " + sentence, {420, 80}, 30, 30, 2, true},
         {"a box lower than a line takes a smaller size", "Play", {400, 20}, 1, 29, 1, false},
-        {"one long word breaks between its letters", "Scharfschützengewehrmunition", {150, 300},
-         30, 30, 3, false},
+        {"one long word breaks between its letters",
+         "Scharfschützengewehrmunition",
+         {150, 300},
+         30,
+         30,
+         3,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,10 +46,10 @@ TEST(TextStoreLanguage, TheStoredChoiceElseTheDeviceLanguageElseEnglish) {
     const Case cases[] = {
         {"new install, German device", std::nullopt, nullptr, "de_DE.UTF-8",
          SupportedLanguages::German, -1, nullptr},
-        {"new install, POSIX locale", std::nullopt, nullptr, "C.UTF-8",
-         SupportedLanguages::English, -1, nullptr},
-        {"new install, unspoken language", std::nullopt, nullptr, "fa_IR", SupportedLanguages::English,
+        {"new install, POSIX locale", std::nullopt, nullptr, "C.UTF-8", SupportedLanguages::English,
          -1, nullptr},
+        {"new install, unspoken language", std::nullopt, nullptr, "fa_IR",
+         SupportedLanguages::English, -1, nullptr},
         {"Bokmål device", std::nullopt, nullptr, "nb_NO.UTF-8", SupportedLanguages::Norwegian, -1,
          nullptr},
         {"Nynorsk device", std::nullopt, nullptr, "nn_NO", SupportedLanguages::Norwegian, -1,
@@ -131,10 +131,12 @@ struct Words {
 
 TEST(TextStoreWords, AMissingWordShowsItsEnglishAndIsLoggedOnceAnUnknownOneShowsItsId) {
     Words words;
-    words.write("en", std::string(kHeader) +
-                          "msgid \"PlayID\"\nmsgstr \"Play\"\n\nmsgid \"BackID\"\nmsgstr \"Back\"\n");
-    words.write("de", std::string(kHeader) + "msgid \"PlayID\"\nmsgstr \"Spielen\"\n\n"
-                                             "#, fuzzy\nmsgid \"BackID\"\nmsgstr \"Zurück?\"\n");
+    words.write("en",
+                std::string(kHeader) +
+                    "msgid \"PlayID\"\nmsgstr \"Play\"\n\nmsgid \"BackID\"\nmsgstr \"Back\"\n");
+    words.write("de", std::string(kHeader) +
+                          "msgid \"PlayID\"\nmsgstr \"Spielen\"\n\n"
+                          "#, fuzzy\nmsgid \"BackID\"\nmsgstr \"Zurück?\"\n");
     StoreRun run;
     TextStore& store = TextStore::install(run.world, "de_AT", {words.dir.path()});
     engine::log::Capture log;
@@ -158,7 +160,10 @@ TEST(TextStoreWords, ADamagedOrMissingWordFileShowsEnglishAndIsLogged) {
         {"unknown keyword", "msgid \"PlayID\"\nmsgstring \"Spielen\"\n", "de.po:"},
         {"duplicate id", "msgid \"PlayID\"\nmsgstr \"A\"\nmsgid \"PlayID\"\nmsgstr \"B\"\n",
          "duplicate"},
-        {"not UTF-8", "msgid \"PlayID\"\nmsgstr \"Spi\xff\xfe" "len\"\n", "de.po:"},
+        {"not UTF-8",
+         "msgid \"PlayID\"\nmsgstr \"Spi\xff\xfe"
+         "len\"\n",
+         "de.po:"},
         {"random bytes", "\x01\x02\x03 msgid \xc3 \"", "de.po:"},
     };
     for (const auto& c : cases) {
@@ -171,8 +176,7 @@ TEST(TextStoreWords, ADamagedOrMissingWordFileShowsEnglishAndIsLogged) {
         TextStore& store = TextStore::install(run.world, "de_DE", {words.dir.path()});
         EXPECT_EQ(store.currentLanguage(), SupportedLanguages::German);
         EXPECT_EQ(store.text("PlayID"), "Play");
-        EXPECT_TRUE(log.contains("German cannot be read", engine::log::Level::Error))
-            << log.text();
+        EXPECT_TRUE(log.contains("German cannot be read", engine::log::Level::Error)) << log.text();
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }
 }

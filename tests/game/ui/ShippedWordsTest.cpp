@@ -64,7 +64,8 @@ TEST(ShippedWords, EveryWordAScreenNamesIsInEnglish) {
     for (const auto& entry : fs::recursive_directory_iterator(std::string(BR_TEST_ASSET_DIR))) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
-        const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string json((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         for (std::size_t at = json.find(key); at != std::string::npos;
              at = json.find(key, at + 1)) {
             const std::size_t start = at + key.size();
