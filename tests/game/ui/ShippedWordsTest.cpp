@@ -1,5 +1,5 @@
 // The shipped word files: each passes msgfmt's checks, speaks only of words English has, keeps
-// the placeholders of each word, and every word a scene or prefab names is in English.
+// the placeholders of each word, and every word a scene, prefab or advert names is in English.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST(ShippedWords, EveryLanguageFilePassesMsgfmtAndTranslatesEnglishWordsOnly) {
 
 TEST(ShippedWords, EveryWordAScreenNamesIsInEnglish) {
     const engine::WordMap english = read("en");
-    const std::string key = "\"word\": \"";
+    // "word" in a label, "buttonWord", "taglineWord", ... in the house adverts.
+    const std::string key = "ord\": \"";
     int named = 0;
     for (const auto& entry : fs::recursive_directory_iterator(std::string(BR_TEST_ASSET_DIR))) {
         if (entry.path().extension() != ".json") continue;
@@ -68,6 +69,7 @@ TEST(ShippedWords, EveryWordAScreenNamesIsInEnglish) {
                                std::istreambuf_iterator<char>());
         for (std::size_t at = json.find(key); at != std::string::npos;
              at = json.find(key, at + 1)) {
+            if (at == 0 || (json[at - 1] != 'w' && json[at - 1] != 'W')) continue;
             const std::size_t start = at + key.size();
             const std::string id = json.substr(start, json.find('"', start) - start);
             ++named;
