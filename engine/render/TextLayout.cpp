@@ -19,6 +19,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "engine/core/Utf8.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -138,16 +139,15 @@ struct TextLayout::Impl {
     icu::BreakIterator* characters = nullptr;
     UBiDi* bidi = nullptr;
     std::unordered_map<std::uint64_t, bool> provides;  // (face << 32 | code point)
-    // Font files read whole: glyphs load from memory rather than by a seek and a read each.
-    // The CJK faces share one file.
-    std::unordered_map<std::string, std::vector<char>> files;
-
-    const std::vector<char>* fileOf(const std::string& path) {
+    // Font files read whole, once for the process and shared by every layout (the interface's,
+    // an advert's): glyphs load from memory rather than by a seek and a read each. The CJK
+    // faces share one file. The game draws from one thread.
+    static const std::vector<char>* fileOf(const std::string& path) {
+        static std::unordered_map<std::string, std::vector<char>> files;
         if (auto it = files.find(path); it != files.end()) return &it->second;
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes.clear();
         if (bytes.empty()) return nullptr;
         return &files.emplace(path, std::move(bytes)).first->second;
     }
@@ -273,22 +273,38 @@ struct TextLayout::Impl {
     }
 
     // Ascent and descent of the faces a text uses, at `size`.
+    // Ascent and descent of what the lines draw, at `size`: the ink of their glyphs with room
+    // for the marks shaping stacks on them, never more than their fonts' own lines. A font's line
+    // can be far taller than its letters (Noto Sans Arabic's is nearly twice DejaVu Sans'), and
+    // sized by it Arabic would shrink well below its neighbours.
     std::pair<int, int> metrics(const std::vector<Line>& ls, int size) {
         int ascent = 0;
         int descent = 0;
-        std::array<bool, kFaceCount> used{};
-        used[static_cast<std::size_t>(order[0])] = true;
-        for (const Line& l : ls)
-            for (const Run& r : l.runs)
-                used[static_cast<std::size_t>(r.face)] = true;
-        for (int face = 0; face < kFaceCount; ++face) {
-            if (!used[static_cast<std::size_t>(face)]) continue;
-            if (TTF_Font* f = font(face, size)) {
-                ascent = std::max(ascent, TTF_FontAscent(f));
-                descent = std::max(descent, -TTF_FontDescent(f));
+        int fontAscent = 0;
+        int fontDescent = 0;
+        const auto take = [&](int face, char32_t c) {
+            TTF_Font* f = font(face, size);
+            if (f == nullptr) return;
+            fontAscent = std::max(fontAscent, TTF_FontAscent(f));
+            fontDescent = std::max(fontDescent, -TTF_FontDescent(f));
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return;
+            ascent = std::max(ascent, maxy);
+            descent = std::max(descent, -miny);
+        };
+        take(order[0], U'H');  // an empty or blank line is as high as a capital
+        for (const Line& l : ls) {
+            for (const Run& r : l.runs) {
+                for (std::size_t at = 0; at < r.text.size();) {
+                    const utf8::Decoded d = utf8::decode(r.text, at);
+                    take(r.face, d.codePoint);
+                    at += d.length;
+                }
             }
         }
-        return {ascent, descent};
+        const int top = size * 3 / 10;  // stacked marks above, as Thai and Vietnamese stack them
+        const int bottom = size / 8;
+        return {std::min(fontAscent, ascent + top), std::min(fontDescent, descent + bottom)};
     }
 
     int lineHeightAt(const std::vector<Line>& ls, int size, int* ascent) {
