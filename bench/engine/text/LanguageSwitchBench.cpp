@@ -1,7 +1,8 @@
-// Switching the language of a page of 30 labels: the store sets the language (its words read
-// once per language, then kept) and re-texts the labels, and the text cache lays out, shapes and
-// draws each of them again in the new language's fonts, uploading the textures. The languages
-// cycle through all thirty, right-to-left, Thai and CJK among them. Skipped without a display.
+// Switching the language of a page of 30 labels: the store sets the language (its words were
+// read before, as after a language's first use) and re-texts the labels, and the text cache lays
+// out, shapes and draws each of them again in the new language's fonts, uploading the textures. The
+// languages cycle through all thirty, right-to-left, Thai and CJK among them. Skipped without a
+// display.
 
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,11 @@ void BM_SwitchLanguageOnAPageOf30Texts(benchmark::State& state) {
         labels.push_back(&t);
     }
     world.step(1.0f / 60.0f);
+    // Each language's words are read from its file once, on its first use: not what is timed.
+    for (const engine::Language& language : engine::languages()) {
+        store.setCurrentLanguage(language.code);
+        benchmark::DoNotOptimize(store.text(kWords[0]));
+    }
     engine::TextCache cache;
     std::size_t next = 0;
     for (auto _ : state) {
