@@ -37,6 +37,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/text/Languages.h"
 #include "game/RunValues.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
@@ -299,7 +300,9 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 .net = headless || script ? engine::NetMode::LocalOnly : engine::NetMode::Network,
                 // A script's calendar is its own: it starts at the present and moves only
                 // when the script says.
-                .clock = script ? engine::ClockSource::Test : engine::ClockSource::System});
+                .clock = script ? engine::ClockSource::Test : engine::ClockSource::System,
+                // Scripts read the same on every machine: they begin in English.
+                .locale = script ? std::string() : std::string(engine::deviceLocale())});
     // Reminders go to the desktop from a window; elsewhere they are recorded.
     engine::Notifications::install(
         world,

@@ -45,16 +45,19 @@ HouseAdverts readHouseAdverts(const std::string& path) {
     out.words = {.button = textOf(root, "button"),
                  .tag = textOf(root, "tag"),
                  .videoTitle = textOf(root, "video"),
-                 .countdown = textOf(root, "countdown")};
+                 .countdown = textOf(root, "countdown"),
+                 .buttonWord = textOf(root, "buttonWord"),
+                 .tagWord = textOf(root, "tagWord"),
+                 .countdownWord = textOf(root, "countdownWord")};
     const engine::Json posters = root.find("posters");
     for (std::size_t i = 0; posters && posters.isArray() && i < posters.size(); ++i) {
         const engine::Json p = posters.at(i);
         if (!p.isObject()) continue;
         const engine::AdPoster plain;
-        out.posters.push_back({textOf(p, "title"), textOf(p, "tagline"),
-                               colourOf(p, "panel", plain.panel, path),
-                               colourOf(p, "backdrop", plain.backdrop, path),
-                               colourOf(p, "accent", plain.accent, path)});
+        out.posters.push_back(
+            {textOf(p, "title"), textOf(p, "tagline"), colourOf(p, "panel", plain.panel, path),
+             colourOf(p, "backdrop", plain.backdrop, path),
+             colourOf(p, "accent", plain.accent, path), textOf(p, "taglineWord")});
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/text/TextStore.h"
 
 namespace app {
 
@@ -39,7 +40,8 @@ void watchStoreSaving(engine::World& world) {
         }
         if (told || !store->savesFailing()) return;
         if (engine::Toasts* toasts = engine::Toasts::find(world)) {
-            toasts->show(kCannotSaveToast);
+            // In the player's language once the words are there; English before.
+            toasts->show(engine::TextStore::wordOr("CannotSaveToastID", kCannotSaveToast));
             told = true;
         }
     });

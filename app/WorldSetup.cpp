@@ -10,6 +10,7 @@
 #include "engine/notify/Notifications.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/TextStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 
@@ -30,6 +31,7 @@ void installServices(engine::World& world, WorldSetup setup) {
     engine::Net::install(world, setup.net);
     world.services().provide(std::make_unique<engine::DisplaySettings>());
     engine::Clock::install(world, setup.clock);
+    engine::TextStore::install(world, std::move(setup.locale));
     // Recorded only; the executable gives a window's run the desktop's.
     engine::Notifications::install(world, std::make_unique<engine::RecordingNotifications>(world));
 }

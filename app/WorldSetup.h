@@ -3,6 +3,7 @@
 // reverse: the app, the benchmarks and the end-to-end tests build the same world this way.
 
 #include <memory>
+#include <string>
 
 #include "engine/ads/HouseAds.h"
 #include "engine/app/SystemShell.h"
@@ -24,6 +25,8 @@ struct WorldSetup {
     engine::ShellBackend shell = engine::ShellBackend::Recording;
     engine::NetMode net = engine::NetMode::LocalOnly;
     engine::ClockSource clock = engine::ClockSource::System;
+    // The device language the text store follows until the player picks one ("" for none).
+    std::string locale = {};
 };
 
 // Everything but the scene manager, which needs the asset folder.

@@ -8,7 +8,8 @@ PACKAGES="
   libbullet-dev libopenal-dev libsndfile1-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libfontconfig-dev libharfbuzz-dev
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
-  fonts-dejavu-core libgl1-mesa-dri libegl1 xvfb xauth librsvg2-bin libnotify-bin
+  libicu-dev libgettextpo-dev gettext
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk libgl1-mesa-dri libegl1 xvfb xauth librsvg2-bin libnotify-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy
 "

@@ -31,6 +31,9 @@ struct AdPoster {
     Color panel{0.3f, 0.3f, 0.35f, 1.0f};
     Color backdrop{0.1f, 0.1f, 0.12f, 1.0f};
     Color accent{0.9f, 0.9f, 0.9f, 1.0f};
+    // The word id of the tagline in the game's word files; empty shows `tagline` as it is. The
+    // title is a game's name, the same in every language.
+    std::string taglineWord = {};
 };
 
 // The words on every card, the game's like its posters; an empty one is left out.
@@ -39,6 +42,10 @@ struct AdWords {
     std::string tag;         // the mark in the corner that says this is an advert
     std::string videoTitle;  // over a rewarded video
     std::string countdown;   // under the video's bar; "{s}" becomes the whole seconds left
+    // Their word ids, for a card in the current language; an empty one shows the text above.
+    std::string buttonWord = {};
+    std::string tagWord = {};
+    std::string countdownWord = {};
 };
 
 // `countdown` with its "{s}" replaced by `seconds` (every one of them).
@@ -54,6 +61,7 @@ public:
 
     AdKind kind() const { return kind_; }
     const AdPoster& poster() const { return poster_; }
+    const AdWords& words() const { return words_; }
     float elapsed() const { return elapsed_; }
     bool closeVisible() const;
     // Closed by the player, or a video that played to the end.

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/WordSource.h"
 
 namespace engine {
 
@@ -159,7 +160,18 @@ void HouseAds::openNext() {
     if (kind == AdKind::Interstitial && !posters_.empty()) {
         poster = posters_[postersShown_++ % posters_.size()];
     }
-    shown_.emplace(Shown{std::move(r), AdCard(kind, std::move(poster), words_)});
+    // A card speaks the language in effect when it opens.
+    AdWords words = words_;
+    if (auto* source = world_.services().find<WordSource>()) {
+        const auto translate = [source](std::string& text, const std::string& word) {
+            if (!word.empty()) text = source->text(word);
+        };
+        translate(poster.tagline, poster.taglineWord);
+        translate(words.button, words.buttonWord);
+        translate(words.tag, words.tagWord);
+        translate(words.countdown, words.countdownWord);
+    }
+    shown_.emplace(Shown{std::move(r), AdCard(kind, std::move(poster), std::move(words))});
     log::info("ads: showing " + std::string(adKindName(kind)) + " " +
               std::to_string(shown_->request.id));
 }

@@ -20,8 +20,7 @@ struct OverlayItem {
     enum class Kind { Rect, Text };
 
     Kind kind = Kind::Rect;
-    // Drawable pixels, origin top left. Text is placed in it by `align` and may spill out of it
-    // unless it is cut or wrapped.
+    // Drawable pixels, origin top left. Text is placed in it by `align` and fitted inside it.
     glm::vec2 min{0.0f};
     glm::vec2 size{0.0f};
     Color color;
@@ -39,10 +38,6 @@ struct OverlayItem {
     std::string text;
     int pixelSize = 16;
     glm::vec2 align{0.5f};
-    // A line wider than `size` ends cut with "…"; wrapped text breaks at that width and is cut
-    // at the bottom of `size` (see engine/ui/Text.h).
-    bool ellipsis = false;
-    bool wrap = false;
 
     // The interface element that made it; empty for items that stand for no object.
     Handle<GameObject> source;

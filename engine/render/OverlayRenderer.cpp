@@ -1,6 +1,5 @@
 #include "engine/render/OverlayRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -80,27 +79,15 @@ void OverlayRenderer::drawRect(const OverlayItem& item) {
 
 void OverlayRenderer::drawText(const OverlayItem& item) {
     if (item.text.empty()) return;
-    const int room = std::max(1, static_cast<int>(item.size.x));
-    const Texture* t = text_->get(item.text, item.pixelSize, item.wrap ? room : 0, item.align.x);
+    // The text fits its element: it shrinks, wraps or ends with an ellipsis rather than spill.
+    const glm::ivec2 box{static_cast<int>(std::floor(item.size.x)),
+                         static_cast<int>(std::floor(item.size.y))};
+    const Texture* t = text_->get(item.text, item.pixelSize, box, item.align.x);
     if (t == nullptr) return;
-    if (item.ellipsis && !item.wrap && t->width > room) {
-        t = text_->get(text_->fitted(item.text, item.pixelSize, room), item.pixelSize);
-        if (t == nullptr) return;
-    }
-    glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
-    // Wrapped text shows the whole lines that fit above the label's bottom edge.
-    float shownV = 1.0f;
-    if (item.wrap && size.y > item.size.y && size.y > 0.0f) {
-        const float line = static_cast<float>(std::max(1, text_->lineHeight(item.pixelSize)));
-        const float shown = std::max(std::floor(item.size.y / line), 1.0f) * line;
-        if (shown < size.y) {
-            shownV = shown / size.y;
-            size.y = shown;
-        }
-    }
+    const glm::vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
     // On whole pixels, so the glyphs stay sharp.
     const glm::vec2 min = glm::round(item.min + (item.size - size) * item.align);
-    pass_->quad(min, min + size, {0.0f, 0.0f}, {1.0f, shownV}, t->id, item.color);
+    pass_->quad(min, min + size, {0.0f, 0.0f}, {1.0f, 1.0f}, t->id, item.color);
 }
 
 }  // namespace engine

@@ -21,8 +21,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/UiOverlay.h"
 
 namespace engine {
@@ -380,6 +382,10 @@ struct Renderer::Impl {
                               GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
             glViewport(0, 0, size.x, size.y);
+        }
+        if (TextStore* words = TextStore::find(world)) {
+            const Language& language = words->current();
+            ui->text().setLanguage(language.tag, language.rightToLeft);
         }
         ui->draw(uiOverlay.build(world, size), size);
 

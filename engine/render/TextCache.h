@@ -1,23 +1,30 @@
 #pragma once
-// Rendered text lines as textures, one per (text, pixel size), kept in a bounded cache that
-// drops the least recently used. The font is DejaVu Sans as fontconfig finds it. Needs a
-// current GL context for its whole life.
+// Rendered texts as textures, one per (text, size, box, alignment, language), kept in a bounded
+// cache that drops the least recently used: at most `capacity` textures and kMaxBytes of their
+// pixels. Laid out by TextLayout (fonts per script, bidirectional order, shaping, line breaks,
+// fitting the box). Needs a current GL context for its whole life.
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
-#include <map>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
-#include "engine/render/TextureCache.h"
+#include <glm/vec2.hpp>
 
-typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's name
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
 class TextCache {
 public:
+    // What the textures of one cache may hold together: a few full screens of text.
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+    // The box of a text that has none: wide and high enough never to shrink it.
+    static constexpr glm::ivec2 kNoBox{16384, 4096};
+
     // `capacity` rendered strings are kept at most.
     explicit TextCache(std::size_t capacity = 256);
     ~TextCache();
@@ -25,37 +32,32 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // False (and logged once) when no font could be found or opened.
-    bool ready() const { return !fontPath_.empty(); }
-    // White text on transparent, for tinting; null for empty text or when no font is ready.
-    // A `wrapWidth` above 0 breaks it into lines at most that many pixels wide, each placed
-    // by `lineAlign` in that width (0 left, 0.5 centred, 1 right).
-    const Texture* get(const std::string& text, int pixelSize, int wrapWidth = 0,
-                       float lineAlign = 0.0f);
-    // `text` cut with an ellipsis to at most `width` pixels at `pixelSize` (TextFit.h);
-    // remembered, so a label cut once costs a lookup a frame.
-    const std::string& fitted(const std::string& text, int pixelSize, int width);
-    // Pixels from one wrapped line to the next at `pixelSize`; 0 when no font is ready.
-    int lineHeight(int pixelSize);
+    bool ready() const { return layout_.ready(); }
+    // White text on transparent, for tinting, fitted to `box` pixels and its lines placed at
+    // `alignX` of its width; null for empty text or when no font is ready.
+    const Texture* get(std::string_view text, int pixelSize, glm::ivec2 box = kNoBox,
+                       float alignX = 0.5f);
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
 
-    // The file fontconfig picks for `family`, or empty.
-    static std::string findFont(const char* family);
+    // Texts in another language break and take their fonts differently: a change drops
+    // every texture.
+    void setLanguage(std::string_view tag, bool rightToLeft);
+    TextLayout& layout() { return layout_; }
 
 private:
-    TTF_Font* font(int pixelSize);
+    void evictOne();
 
     struct Entry {
         std::string key;
         Texture texture;
     };
     std::size_t capacity_;
-    std::string fontPath_;
-    bool ttfStarted_ = false;
-    std::map<int, TTF_Font*> fonts_;  // by pixel size
-    std::list<Entry> entries_;        // most recently used first
+    std::size_t bytes_ = 0;
+    TextLayout layout_;
+    std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
     std::string keyBuffer_;
-    std::unordered_map<std::string, std::string> fitted_;  // cut lines by size, width and text
 };
 
 }  // namespace engine

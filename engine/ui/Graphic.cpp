@@ -1,7 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WordSource.h"
 
 namespace engine {
 
@@ -13,10 +15,9 @@ void Graphic::describe(TypeBuilder<Graphic>& t) {
 void Text::describe(TypeBuilder<Text>& t) {
     t.base<Graphic>();
     t.field("text", &Text::text);
+    t.field("word", &Text::word);
     t.field("fontSize", &Text::fontSize);
     t.field("alignment", &Text::alignment);
-    t.field("ellipsis", &Text::ellipsis);
-    t.field("wrap", &Text::wrap);
 }
 
 void Image::describe(TypeBuilder<Image>& t) {
@@ -60,6 +61,11 @@ std::vector<ImagePiece> nineSlice(const UiRect& rect, glm::vec2 spriteSize, cons
         }
     }
     return pieces;
+}
+
+void Text::retext() {
+    if (word.empty()) return;
+    if (WordSource* words = world().services().find<WordSource>()) text = words->text(word);
 }
 
 }  // namespace engine

@@ -39,17 +39,19 @@ struct EnumTraits<TextAnchor> {
 class Text : public Graphic {
 public:
     std::string text;
+    // A word id of the text store: the label then shows that word in the current language, from
+    // its start and whenever the language is set. Empty for text the game writes itself.
+    std::string word;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    // A line wider than the label is cut between characters and ends in "…" (text from outside,
-    // which must not spill over its card). Otherwise it spills out of the label.
-    bool ellipsis = false;
-    // Broken into lines at the label's width; lines below its bottom edge are not drawn.
-    bool wrap = false;
 
     Text() { raycastTarget = false; }  // labels rarely take touches; their buttons do
 
     static void describe(TypeBuilder<Text>& t);
+    void onStart() override { retext(); }
+
+    // Shows `word` in the current language; nothing without a word or a store of words.
+    void retext();
 };
 
 }  // namespace engine

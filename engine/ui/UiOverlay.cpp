@@ -78,8 +78,6 @@ const Overlay& UiOverlay::build(const World& world, glm::ivec2 screenSize) {
                     const float pixels = static_cast<float>(text->fontSize) * scale * grown;
                     item.pixelSize = std::max(1, static_cast<int>(std::lround(pixels)));
                     item.align = alignOf(text->alignment);
-                    item.ellipsis = text->ellipsis;
-                    item.wrap = text->wrap;
                     item.source = Handle<GameObject>(&object);
                 }
             }

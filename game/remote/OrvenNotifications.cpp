@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/notify/Notifications.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/GameEnumsManager.h"
@@ -54,6 +55,13 @@ void OrvenNotifications::onApplicationFocus(bool focused) {
     }
 }
 
+// A reminder's text in the current language: the authored entries are word ids (other text
+// shows as it is). A reminder sent before the language changed stays in its language, and so
+// does the check of the one the game was opened from.
+std::string OrvenNotifications::textOf(const std::string& entry) {
+    return engine::TextStore::wordOr(entry, entry);
+}
+
 void OrvenNotifications::scheduleReminders() {
     if (notifString.empty()) {
         engine::log::error("OrvenNotifications:: no texts authored; no reminders");
@@ -65,8 +73,8 @@ void OrvenNotifications::scheduleReminders() {
         engine::LocalNotification n;
         n.title = productName;
         // A damaged index (authored out of range) falls back to the first text.
-        n.text = notifString[static_cast<std::size_t>(
-            randString >= 0 && randString < count ? randString : 0)];
+        n.text = textOf(notifString[static_cast<std::size_t>(
+            randString >= 0 && randString < count ? randString : 0)]);
         n.delay = std::chrono::hours(hours);
         n.smallIcon = "smallicon";
         n.largeIcon = "largeicon";
@@ -86,9 +94,9 @@ void OrvenNotifications::NotificationCallback() {
     if (notifications == nullptr || notifString.empty()) return;
     const engine::Text* label = openText.get();
     const std::string& shown = label != nullptr ? label->text : notifications->openedFrom();
-    if (shown != notifString.front() || !notifications->claimOpening()) return;
+    if (shown != textOf(notifString.front()) || !notifications->claimOpening()) return;
     GameEnumsManager::AddCoins(kOpeningReward);
-    const std::string message = "Earned coins from notification::";
+    const std::string message = engine::TextStore::word("NotificationCoinsToastID");
     if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {
         configs->ShowToast(message);
     } else if (engine::Toasts* toasts = engine::Toasts::find(world())) {

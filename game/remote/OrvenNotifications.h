@@ -40,6 +40,7 @@ public:
     void NotificationCallback();
 
 private:
+    static std::string textOf(const std::string& entry);
     engine::Notifications* service();
     void scheduleReminders();
 };

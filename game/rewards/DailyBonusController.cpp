@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -232,7 +233,8 @@ void DailyBonusController::CollecctBonus() {
     const std::string message =
         "Congratulations you Got Daily Reward of " + std::to_string(reward) + " Coins!";
     engine::log::info(message);
-    toast(message);
+    toast(engine::TextStore::fillIn(engine::TextStore::word("DailyRewardToastID"),
+                                    {std::to_string(reward)}));
 }
 
 void DailyBonusController::toast(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/JsonDoc.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextStore.h"
 #include "game/screens/LevelComplete_Tween.h"
 #include "game/state/DigitString.h"
 #include "game/state/GameEnumsManager.h"
@@ -120,7 +121,10 @@ void award(engine::World& world) {
         prefstore::setString(earnedKey(a), "true");
         engine::log::info("records:: achievement " + a.id);
         if (engine::Toasts* toasts = engine::Toasts::find(world)) {
-            toasts->show("Achievement: " + a.title);
+            const std::string title =
+                engine::TextStore::wordOr("Ach_" + a.id + "_TitleID", a.title);
+            toasts->show(
+                engine::TextStore::fillIn(engine::TextStore::word("AchievementToastID"), {title}));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Saturating.h"
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/remote/ORVENMoreGames.h"
@@ -34,6 +35,8 @@ void showNumber(const engine::Handle<engine::Text>& label, int value) {
 void showLevelNumber(const engine::Handle<engine::Text>& label, int level) {
     engine::Text* text = label.get();
     if (text == nullptr) return;
+    // The authored pattern, in the current language when the store has it.
+    text->text = engine::TextStore::wordOr("LevelNumberID", text->text);
     const std::string::size_type at = text->text.find(kLevelNumberMark);
     if (at != std::string::npos)
         text->text.replace(at, kLevelNumberMark.size(), std::to_string(level));

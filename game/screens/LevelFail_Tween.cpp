@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Text.h"
 #include "game/state/StaticVariables.h"
 
@@ -24,7 +25,9 @@ void LevelFail_Tween::onCreate() {
                           std::to_string(MyCondText.size()));
         return;
     }
-    if (engine::Text* label = Fail_Condition.get()) label->text = MyCondText[entry];
+    // The reasons are word ids; authored English shows as it is.
+    if (engine::Text* label = Fail_Condition.get())
+        label->text = engine::TextStore::wordOr(MyCondText[entry], MyCondText[entry]);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/Records.h"
@@ -41,11 +42,12 @@ void AchievementsPage::onEnable() {
         if (i >= list.size()) continue;
         const records::Achievement& a = list[i];
         const bool done = records::earned(a);
-        setText(*row, "Title", a.title);
+        setText(*row, "Title", engine::TextStore::wordOr("Ach_" + a.id + "_TitleID", a.title));
         const int now = std::min(records::progress(a), a.target);
         setText(*row, "Detail",
-                a.text + (done ? "  Earned"
-                               : "  " + std::to_string(now) + "/" + std::to_string(a.target)));
+                engine::TextStore::wordOr("Ach_" + a.id + "_TextID", a.text) +
+                    (done ? "  " + engine::TextStore::word("AchievementEarnedID")
+                          : "  " + std::to_string(now) + "/" + std::to_string(a.target)));
         if (engine::GameObject* icon = row->findChild("Icon")) {
             if (auto* image = icon->getComponent<engine::Image>()) {
                 image->sprite = a.icon;
@@ -66,9 +68,16 @@ void LeaderboardPage::onEnable() {
         const int level = static_cast<int>(i) + 1;
         const int time = records::bestTime(level);
         const int shots = records::bestShots(level);
-        setText(*row, "Level", "Level " + std::to_string(level));
-        setText(*row, "Time", time >= 0 ? clock(time) + " left" : "-");
-        setText(*row, "Shots", shots >= 0 ? std::to_string(shots) + " shots" : "-");
+        using engine::TextStore;
+        setText(*row, "Level",
+                TextStore::fillIn(TextStore::word("RecordLevelID"), {std::to_string(level)}));
+        setText(*row, "Time",
+                time >= 0 ? TextStore::fillIn(TextStore::word("RecordTimeLeftID"), {clock(time)})
+                          : "-");
+        setText(*row, "Shots",
+                shots >= 0
+                    ? TextStore::fillIn(TextStore::word("RecordShotsID"), {std::to_string(shots)})
+                    : "-");
     }
 }
 

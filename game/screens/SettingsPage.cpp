@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/state/MotionChoice.h"
@@ -17,7 +18,11 @@ namespace game {
 namespace {
 
 std::string onOff(bool on) {
-    return on ? "On" : "Off";
+    return engine::TextStore::word(on ? "OnID" : "OffID");
+}
+// A setting's label in the current language: its word with the value filled in.
+std::string labelled(std::string_view word, std::string_view value) {
+    return engine::TextStore::fillIn(engine::TextStore::word(word), {value});
 }
 std::string percent(float volume) {
     return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + " %";
@@ -86,17 +91,23 @@ void SettingsPage::show() {
     char factor[16];
     std::snprintf(factor, sizeof factor, "%.2fx", static_cast<double>(settings::aimSensitivity()));
     setText(sensitivityText, factor);
-    setText(invertAimText, "Invert vertical aim: " + onOff(settings::invertAim()));
-    setText(leftHandedText, "Left-handed: " + onOff(settings::leftHanded()));
+    setText(invertAimText, labelled("InvertAimLabelID", onOff(settings::invertAim())));
+    setText(leftHandedText, labelled("LeftHandedLabelID", onOff(settings::leftHanded())));
     if (const CrosshairTint* swatch = crosshairSwatch.get()) {
-        setText(crosshairText, "Crosshair: " + swatch->colourName());
+        const std::string name = swatch->colourName();
+        setText(crosshairText, labelled("CrosshairLabelID",
+                                        engine::TextStore::wordOr("Colour" + name + "ID", name)));
     }
     setText(musicText, percent(settings::musicVolume()));
     setText(effectsText, percent(settings::effectsVolume()));
-    setText(renderScaleText, "Render scale: " + std::to_string(settings::renderScale()) + " %");
+    setText(renderScaleText,
+            labelled("RenderScaleLabelID", std::to_string(settings::renderScale())));
     const int cap = settings::frameCap();
-    setText(frameCapText, "Frame cap: " + (cap > 0 ? std::to_string(cap) : std::string("none")));
-    setText(reduceMotionText, "Reduce motion: " + onOff(MotionChoice::stored(world())));
+    setText(frameCapText,
+            labelled("FrameCapLabelID",
+                     cap > 0 ? std::to_string(cap) : engine::TextStore::word("FrameCapNoneID")));
+    setText(reduceMotionText,
+            labelled("ReduceMotionLabelID", onOff(MotionChoice::stored(world()))));
 }
 
 void SettingsPage::OpenSettingsClicked() {

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/SceneLoads.h"
@@ -59,7 +60,8 @@ float LoadingPage::fillFor(float progress) {
 std::string LoadingPage::labelFor(float fill) {
     // Truncated as the bar is read, with an allowance for float rounding (0.55 must read 55).
     const int percent = static_cast<int>(static_cast<double>(fill) * 100.0 + 1e-4);
-    return "Loading " + std::to_string(percent) + " %";
+    return engine::TextStore::fillIn(engine::TextStore::word("LoadingPercentID"),
+                                     {std::to_string(percent)});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/PrefStore.h"
@@ -49,7 +50,7 @@ void SoundBtn::CheckSound() {
     engine::log::debug(std::string("SoundBtn:: ") + (on ? "On" : "Off"));
     if (engine::Image* b = Btn_Sound.get()) b->sprite = on ? BtnTex_On : BtnTex_Off;
     if (engine::Text* label = Text_Sound.get()) {
-        label->text = on ? "Sound On" : "Sound Off";
+        label->text = engine::TextStore::word(on ? "SoundOnID" : "SoundOffID");
         label->color.a = on ? 1.0f : kOffAlpha;
         setShown(ImgSound_On, on);
         setShown(ImgSound_Off, !on);

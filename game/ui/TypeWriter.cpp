@@ -20,6 +20,9 @@ void TypeWriter::onCreate() {
     // another component's start would otherwise show its whole text for a frame.
     txt = gameObject().getComponent<engine::Text>();
     if (engine::Text* label = txt.get()) {
+        // The story in the current language; the label then shows only what is typed so far.
+        label->retext();
+        label->word.clear();
         story = label->text;
         label->text.clear();
     }

@@ -241,13 +241,13 @@ TEST_F(AppTest, TheTraceHasOneJsonObjectPerLineForScenesButtonsAndPrefs) {
                                 std::string(e.text("type")) + " " + e.written("value"));
             }
         }
-        EXPECT_EQ(story, (std::vector<std::string>{"scene TestScene", "button Increment",
-                                                   "pref testTaps int 1", "button LoadScene",
-                                                   "scene TestScene2"}));
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.front().event(), "scene");
-        EXPECT_EQ(events.front().integer("frame"), 0)
-            << "the first scene loads before the first frame";
+        // A new install's text store first notes that no language was chosen.
+        EXPECT_EQ(story, (std::vector<std::string>{
+                             "pref LanguageSaveFile int -1", "scene TestScene", "button Increment",
+                             "pref testTaps int 1", "button LoadScene", "scene TestScene2"}));
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[1].event(), "scene");
+        EXPECT_EQ(events[1].integer("frame"), 0) << "the first scene loads before the first frame";
     }
 }
 

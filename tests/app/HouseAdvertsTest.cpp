@@ -14,7 +14,9 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/MemoryPrefs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -75,6 +77,25 @@ TEST(HouseAdverts, InterstitialsShowThePostersInTurn) {
         world.step(1.0f / 60.0f);
     }
     EXPECT_EQ(shown, "ABA");
+}
+
+// A card opens in the language in effect; the game's names stay as they are.
+TEST(HouseAdverts, ACardSpeaksThePlayersLanguage) {
+    engine::World world;
+    world.services().provide<engine::Prefs>(std::make_unique<engine::MemoryPrefs>());
+    test_support::installGameWords(world, "fr_FR.UTF-8");
+    engine::HouseAds& house = engine::HouseAds::install(world, engine::AdPresentation::Card);
+    app::useHouseAdverts(world, app::readHouseAdverts(std::string(BR_TEST_ASSET_DIR) + "/" +
+                                                      std::string(app::kHouseAdvertsFile)));
+    house.showInterstitial();
+    world.step(1.0f / 60.0f);
+    const engine::AdCard* card = house.shownCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->poster().title, "Drone Derby");
+    EXPECT_EQ(card->poster().tagline,
+              "Foncez dans le canyon, évitez les bouteilles, gagnez la coupe.");
+    EXPECT_EQ(card->words().button, "JOUER GRATUIT");
+    EXPECT_EQ(engine::countdownText(card->words().countdown, 3), "Récompense dans 3 s");
 }
 
 }  // namespace

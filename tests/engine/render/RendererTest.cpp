@@ -273,7 +273,7 @@ TEST_F(GlRenderer, DrawsTextInsideItsRectAtItsAlignment) {
     EXPECT_LT(hi.x, 0) << "invisible text drew";
 }
 
-TEST_F(GlRenderer, ACutOrWrappedLabelStaysInsideItsBox) {
+TEST_F(GlRenderer, ALineTooLongForItsLabelStaysInsideItsBox) {
     camera();
     auto& c = canvas();
     // The left half of the screen, with a line far too long for it.
@@ -281,24 +281,13 @@ TEST_F(GlRenderer, ACutOrWrappedLabelStaysInsideItsBox) {
     label.text = "Downloaded ten million times and more by players everywhere";
     label.fontSize = 150;  // about 9 pixels high on this small screen
     label.color = {1, 1, 0, 1};
-    const auto litRight = [&] {
-        render();
-        int right = -1;
-        for (int y = 0; y < kSize.y; ++y)
-            for (int x = 0; x < kSize.x; ++x)
-                if (gl_->pixel(x, y)[0] > 128) right = std::max(right, x);
-        return right;
-    };
-    ASSERT_GE(litRight(), kSize.x / 2) << "the plain line should spill, or the case shows nothing";
-    label.ellipsis = true;
-    const int cut = litRight();
-    EXPECT_GE(cut, 0) << "nothing drawn";
-    EXPECT_LT(cut, kSize.x / 2);
-    label.ellipsis = false;
-    label.wrap = true;
-    const int wrapped = litRight();
-    EXPECT_GE(wrapped, 0) << "nothing drawn";
-    EXPECT_LT(wrapped, kSize.x / 2);
+    render();
+    int right = -1;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x)
+            if (gl_->pixel(x, y)[0] > 128) right = std::max(right, x);
+    EXPECT_GE(right, 0) << "nothing drawn";
+    EXPECT_LT(right, kSize.x / 2);
 }
 
 TEST(Renderer, RefusesToStartWithoutAContext) {

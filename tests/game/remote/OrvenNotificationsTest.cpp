@@ -19,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/script/Script.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
     Reminders() {
         app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>(),
                                      .clock = engine::ClockSource::Test});
+        test_support::installGameWords(world);
     }
     engine::Notifications& service() { return *engine::Notifications::find(world); }
     OrvenNotifications& make(std::vector<std::string> texts) {

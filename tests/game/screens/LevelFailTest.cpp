@@ -32,6 +32,7 @@
 #include "tests/game/rewards/FakeAds.h"
 #include "tests/game/screens/ScreenExits.h"
 #include "tests/support/Assets.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct FailScreen : testing::Test {
     rewards_test::FakeAds& ads = static_cast<rewards_test::FakeAds&>(
         world.services().provide<engine::Ads>(std::make_unique<rewards_test::FakeAds>()));
     engine::SceneManager& scenes = engine::SceneManager::install(world, stubs.root());
+    engine::TextStore& words = test_support::installGameWords(world);
     engine::AssetLibrary shipped{world, test_support::gameAssets()};
     LevelFailManager* screen = nullptr;
 

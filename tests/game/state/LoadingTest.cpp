@@ -19,6 +19,7 @@
 #include "game/state/LoadingPage.h"
 #include "game/state/StaticVariables.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ struct Flow : testing::Test {
 };
 
 TEST(LoadingLabels, ShowTheProgressAsPercent) {
+    engine::World world;
+    test_support::installGameWords(world);
     struct Case {
         float progress;
         const char* loadingNew;

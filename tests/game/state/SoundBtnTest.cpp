@@ -22,6 +22,7 @@
 #include "game/state/SoundManager.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/Assets.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct SettingsPage {
 
     explicit SettingsPage(bool withAudio = true) {
         app::registerAllComponents();
+        test_support::installGameWords(world);
         if (withAudio) audio = &engine::Audio::install(world, engine::AudioBackend::Silent);
     }
     engine::GameObject& prefab(const char* name) {
