@@ -17,6 +17,7 @@ struct Options {
     bool demo = false;          // the bot plays the first level; tell how it went
     bool autoplayAll = false;   // the bot plays every level in order, headless, fresh prefs
     bool reduceMotion = false;  // pages appear at once and nothing pulses, for this run
+    bool stats = false;         // tell the frames' times and draw calls at exit
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;

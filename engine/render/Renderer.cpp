@@ -76,25 +76,36 @@ flat in vec4 vColor;
 flat in vec3 vEmissive;
 flat in uint vLights;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[2];
 uniform vec3 uDirectionalColor[2];
-uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 out vec4 outColor;
 
+// The highlight's power of 32 as five squarings: pow() is an exp2 of a log2, which a software
+// rasteriser computes slowly, for the same value.
+float power32(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
+
 vec3 shade(vec3 n, vec3 toLight, vec3 toEye, vec3 light) {
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) : 0.0;
+    float specular = diffuse > 0.0 ? power32(max(dot(n, normalize(toLight + toEye)), 0.0)) : 0.0;
     return light * (diffuse + 0.3 * specular);
 }
 
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
+    // Untextured batches skip the fetch of the white texel: a software rasteriser pays for it.
+    vec4 base = uTextured ? texture(uTexture, vUv) * vColor : vColor;
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Seen from inside (the back of glass), light the side that faces us.
@@ -105,11 +116,13 @@ void main() {
         light += shade(n, -uDirectionalDirection[i], toEye, uDirectionalColor[i]);
     }
     for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
-        // Lights whose range ends short of the object add nothing to any of its pixels.
+        // Bit i is set for the lights given whose range reaches the object: the others add
+        // nothing to any of its pixels.
         if ((vLights & (1u << uint(i))) == 0u) continue;
         vec3 d = uPointPosition[i] - vWorld;
         float distance = length(d);
+        // Past its range a light adds nothing: the falloff below is zero there.
+        if (distance >= uPointRange[i]) continue;
         float falloff = clamp(1.0 - distance / max(uPointRange[i], 0.0001), 0.0, 1.0);
         light += shade(n, d / max(distance, 0.0001), toEye, uPointColor[i]) * falloff * falloff;
     }
@@ -118,9 +131,9 @@ void main() {
 )";
 
 struct Uniforms {
-    int viewProjection, ambient, cameraPosition;
+    int viewProjection, textured, ambient, cameraPosition;
     int directionalCount, directionalDirection, directionalColor;
-    int pointCount, pointPosition, pointColor, pointRange;
+    int pointPosition, pointColor, pointRange;
 };
 
 // One object's per-instance attributes, as the vertex shader reads them.
@@ -275,10 +288,10 @@ struct Renderer::Impl {
           shader(std::move(s)),
           textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
         const Shader& p = *shader;
-        u = {p.uniform("uViewProjection"),   p.uniform("uAmbient"),
+        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"), p.uniform("uAmbient"),
              p.uniform("uCameraPosition"),   p.uniform("uDirectionalCount"),
              p.uniform("uDirectionalDirection"), p.uniform("uDirectionalColor"),
-             p.uniform("uPointCount"),       p.uniform("uPointPosition"),
+             p.uniform("uPointPosition"),
              p.uniform("uPointColor"),       p.uniform("uPointRange")};
         glGenBuffers(1, &instanceBuffer);
     }
@@ -331,7 +344,6 @@ struct Renderer::Impl {
             glUniform3fv(u.directionalDirection, dirs, glm::value_ptr(dirDir[0]));
             glUniform3fv(u.directionalColor, dirs, glm::value_ptr(dirColor[0]));
         }
-        glUniform1i(u.pointCount, pointCount);
         if (pointCount > 0) {
             glUniform3fv(u.pointPosition, pointCount, glm::value_ptr(pointPosition[0]));
             glUniform3fv(u.pointColor, pointCount, glm::value_ptr(pointColor[0]));
@@ -430,6 +442,7 @@ struct Renderer::Impl {
         glVertexAttribIPointer(kLightsAttribute, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
         glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(u.textured, b.texture != textures.white().id ? 1 : 0);
         b.mesh->drawInstances(static_cast<int>(b.count));
     }
 
