@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -313,13 +314,56 @@ struct Renderer::Impl {
         res.texture = r.texture;
         MeshRenderer unit;
         res.scale = glm::vec3(1.0f);
-        const MeshRenderer& source = r.unitShape(unit, res.scale) ? unit : r;
+        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r);
+        res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
+    }
+
+    // The shared mesh of the geometry `source` describes; null when it has no triangles.
+    const Mesh* meshFor(const MeshRenderer& source) {
         source.meshKey(keyBuffer);
         auto it = meshes.find(keyBuffer);
         if (it == meshes.end())
             it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(source.buildMesh())).first;
-        res.mesh = it->second->indexCount() > 0 ? it->second.get() : nullptr;
-        res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
+        return it->second->indexCount() > 0 ? it->second.get() : nullptr;
+    }
+
+    // Has the driver build now the code it would otherwise build at the first frame that draws
+    // meshes opaque and as glass: a software rasteriser compiles one program per state, tens of
+    // milliseconds each, which would land in the first frame of the first level. The one
+    // instance drawn lies outside the view, so nothing reaches the framebuffer.
+    void warmUp() {
+        MeshRenderer box;
+        MeshRenderer unit;
+        glm::vec3 stretch(1.0f);
+        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box);
+        if (mesh == nullptr) return;
+        upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
+                                  glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
+        glUseProgram(shader->id());
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        sendInstances();
+        glActiveTexture(GL_TEXTURE0);
+        const Batch b{mesh, textures.white().id, 0, 1, 0.0f};
+        glFrontFace(GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawBatch(b);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glCullFace(GL_FRONT);
+        drawBatch(b);
+        glCullFace(GL_BACK);
+        drawBatch(b);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        upload.clear();
     }
 
     void setLights() {
@@ -580,6 +624,7 @@ std::unique_ptr<Renderer> Renderer::create(World& world, std::string& error) {
     auto impl = std::make_unique<Impl>(world, std::move(shader));
     impl->ui = OverlayRenderer::create(impl->textures, error);
     if (!impl->ui) return nullptr;
+    impl->warmUp();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
