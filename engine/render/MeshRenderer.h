@@ -80,7 +80,7 @@ private:
         const Resolved& r = resolved_;
         return r.renderer == renderer && r.shape == shape && r.size == size &&
                r.radius == radius && r.height == height && r.segments == segments &&
-               r.profile == profile && r.texture == texture;
+               (shape != MeshShape::Lathe || r.profile == profile) && r.texture == texture;
     }
 
     mutable Resolved resolved_;

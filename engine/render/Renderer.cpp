@@ -402,7 +402,23 @@ struct Renderer::Impl {
         transparent.clear();
         scratch.clear();
         const auto mask = static_cast<unsigned>(camera.cullingMask);
-        for (const MeshRenderer* r : lists.renderers) {
+        const std::size_t count = lists.renderers.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Renderers and their objects lie all over the heap: ask for them a few ahead.
+            if (i + 8 < count) __builtin_prefetch(lists.renderers[i + 8]);
+            if (i + 4 < count) {
+                const MeshRenderer* ahead = lists.renderers[i + 4];
+                // The object's flags, its transform and the cached matrix span three lines.
+                const auto* object = reinterpret_cast<const char*>(&ahead->gameObject());
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+                if (!ahead->profile.empty()) {
+                    __builtin_prefetch(ahead->profile.data());
+                    __builtin_prefetch(ahead->resolved_.profile.data());
+                }
+            }
+            const MeshRenderer* r = lists.renderers[i];
             if (r->layer < 0 || r->layer > 31 || (mask & (1u << r->layer)) == 0) continue;
             if (!r->resolvedBy(serial)) resolve(*r);
             const MeshRenderer::Resolved& res = r->resolved_;
@@ -420,10 +436,10 @@ struct Renderer::Impl {
             const float radius = res.mesh->boundsRadius() * stretch;
             if (!frustum.seesSphere(centre, radius)) continue;
             std::uint32_t reach = 0;
-            for (int i = 0; i < pointCount; ++i) {
-                const float within = pointRange[i] + radius;
-                const glm::vec3 d = pointPosition[i] - centre;
-                if (glm::dot(d, d) < within * within) reach |= 1u << i;
+            for (int l = 0; l < pointCount; ++l) {
+                const float within = pointRange[l] + radius;
+                const glm::vec3 d = pointPosition[l] - centre;
+                if (glm::dot(d, d) < within * within) reach |= 1u << l;
             }
             const auto slot = static_cast<std::uint32_t>(scratch.size());
             scratch.push_back({model, normalMatrix(glm::mat3(model)),
