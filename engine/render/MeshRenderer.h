@@ -72,6 +72,7 @@ private:
         int segments = 0;
         std::vector<glm::vec2> profile;
         std::string texture;
+        bool transparent = false;
         const Mesh* mesh = nullptr;  // null: nothing to draw
         glm::vec3 scale{1.0f};       // stretches `mesh` into the shape
         const Texture* picture = nullptr;
@@ -80,7 +81,8 @@ private:
         const Resolved& r = resolved_;
         return r.renderer == renderer && r.shape == shape && r.size == size &&
                r.radius == radius && r.height == height && r.segments == segments &&
-               (shape != MeshShape::Lathe || r.profile == profile) && r.texture == texture;
+               (shape != MeshShape::Lathe || r.profile == profile) && r.texture == texture &&
+               r.transparent == transparent;
     }
 
     mutable Resolved resolved_;

@@ -312,18 +312,34 @@ struct Renderer::Impl {
         res.segments = r.segments;
         res.profile = r.profile;
         res.texture = r.texture;
+        res.transparent = r.transparent;
         MeshRenderer unit;
         res.scale = glm::vec3(1.0f);
-        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r);
+        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r, r.transparent);
         res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
     }
 
     // The shared mesh of the geometry `source` describes; null when it has no triangles.
-    const Mesh* meshFor(const MeshRenderer& source) {
+    // Glass gets its triangles twice, first wound the other way round: drawn with the back
+    // faces culled, each object shows its far side and then its near side over it, in one
+    // draw for many objects.
+    const Mesh* meshFor(const MeshRenderer& source, bool glass) {
         source.meshKey(keyBuffer);
+        if (glass) keyBuffer += " glass";
         auto it = meshes.find(keyBuffer);
-        if (it == meshes.end())
-            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(source.buildMesh())).first;
+        if (it == meshes.end()) {
+            MeshData data = source.buildMesh();
+            if (glass) {
+                std::vector<std::uint32_t> both;
+                both.reserve(data.indices.size() * 2);
+                for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+                    both.insert(both.end(), {data.indices[i], data.indices[i + 2],
+                                             data.indices[i + 1]});
+                both.insert(both.end(), data.indices.begin(), data.indices.end());
+                data.indices = std::move(both);
+            }
+            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
+        }
         return it->second->indexCount() > 0 ? it->second.get() : nullptr;
     }
 
@@ -335,7 +351,7 @@ struct Renderer::Impl {
         MeshRenderer box;
         MeshRenderer unit;
         glm::vec3 stretch(1.0f);
-        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box);
+        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box, false);
         if (mesh == nullptr) return;
         upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
                                   glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
@@ -356,9 +372,6 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glCullFace(GL_FRONT);
-        drawBatch(b);
-        glCullFace(GL_BACK);
         drawBatch(b);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -555,13 +568,8 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Batch& b : transparentBatches) {
-            // The far sides of the glass first, then the near sides over them.
-            glCullFace(GL_FRONT);
+        for (const Batch& b : transparentBatches)
             drawBatch(b);
-            glCullFace(GL_BACK);
-            drawBatch(b);
-        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);

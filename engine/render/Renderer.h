@@ -6,7 +6,7 @@
 // Objects are drawn in batches, one draw per mesh and picture, with what differs between them
 // (matrices, colours, the point lights that reach them) per instance. Meshes outside a camera's
 // view are skipped; opaque batches go front to back, glass back to front, a run of glass of
-// one mesh as one batch (its far sides, then its near sides).
+// one mesh as one batch (each object's far side, then its near side).
 
 #include <memory>
 #include <string>

@@ -169,7 +169,7 @@ TEST(GlRendererBatches, DrawsOneCallPerMeshAndPictureAndNoneForWhatIsOutOfView) 
     const Case cases[] = {
         {"nothing", 0, 0, {}, 0},
         {"forty boxes", 40, 0, {}, 1},
-        {"forty boxes and ten glasses (far sides, then near sides)", 40, 10, {}, 3},
+        {"forty boxes and ten glasses", 40, 10, {}, 2},
         {"all of them behind the camera", 40, 10, {0, 0, -20}, 0},
         {"all of them far off to the side", 40, 10, {200, 0, 0}, 0},
     };
