@@ -32,8 +32,8 @@ void FrameStats::print(std::ostream& out) const {
     std::vector<double> sorted = times_;
     std::sort(sorted.begin(), sorted.end());
     // The nearest-rank percentile: the time 99 frames in a hundred stay within.
-    const auto rank = static_cast<std::size_t>(
-        std::ceil(0.99 * static_cast<double>(sorted.size())));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
     const double p99 = sorted[std::max<std::size_t>(rank, 1) - 1];
     const double draws = static_cast<double>(draws_) / static_cast<double>(times_.size());
     char line[160];

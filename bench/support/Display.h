@@ -15,8 +15,7 @@ inline bool& drawingSkipped() {
 
 // False (and the benchmark skipped) when there is no display.
 inline bool requireDisplay(benchmark::State& state) {
-    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-        return true;
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
     drawingSkipped() = true;
     state.SkipWithError("no display (run under xvfb-run)");
     return false;

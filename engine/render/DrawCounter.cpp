@@ -30,8 +30,8 @@ void GLAPIENTRY drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLs
     ++gCount;
     if (!gSkip) gDrawArraysInstanced(mode, first, count, n);
 }
-void GLAPIENTRY drawElementsInstanced(GLenum mode, GLsizei count, GLenum type,
-                                      const void* indices, GLsizei n) {
+void GLAPIENTRY drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                                      GLsizei n) {
     ++gCount;
     if (!gSkip) gDrawElementsInstanced(mode, count, type, indices, n);
 }

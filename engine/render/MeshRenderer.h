@@ -79,8 +79,8 @@ private:
     };
     bool resolvedBy(std::uint64_t renderer) const {
         const Resolved& r = resolved_;
-        return r.renderer == renderer && r.shape == shape && r.size == size &&
-               r.radius == radius && r.height == height && r.segments == segments &&
+        return r.renderer == renderer && r.shape == shape && r.size == size && r.radius == radius &&
+               r.height == height && r.segments == segments &&
                (shape != MeshShape::Lathe || r.profile == profile) && r.texture == texture &&
                r.transparent == transparent;
     }

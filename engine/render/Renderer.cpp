@@ -27,8 +27,8 @@
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/render/detail/RenderLists.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiOverlay.h"
 
 namespace engine {
@@ -289,10 +289,10 @@ struct Renderer::Impl {
           shader(std::move(s)),
           textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
         const Shader& p = *shader;
-        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"), p.uniform("uAmbient"),
-             p.uniform("uCameraPosition"),   p.uniform("uDirectionalCount"),
-             p.uniform("uDirectionalDirection"), p.uniform("uDirectionalColor"),
-             p.uniform("uPointPosition"),
+        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"),
+             p.uniform("uAmbient"),          p.uniform("uCameraPosition"),
+             p.uniform("uDirectionalCount"), p.uniform("uDirectionalDirection"),
+             p.uniform("uDirectionalColor"), p.uniform("uPointPosition"),
              p.uniform("uPointColor"),       p.uniform("uPointRange")};
         glGenBuffers(1, &instanceBuffer);
     }
@@ -333,8 +333,8 @@ struct Renderer::Impl {
                 std::vector<std::uint32_t> both;
                 both.reserve(data.indices.size() * 2);
                 for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
-                    both.insert(both.end(), {data.indices[i], data.indices[i + 2],
-                                             data.indices[i + 1]});
+                    both.insert(both.end(),
+                                {data.indices[i], data.indices[i + 2], data.indices[i + 1]});
                 both.insert(both.end(), data.indices.begin(), data.indices.end());
                 data.indices = std::move(both);
             }
@@ -443,9 +443,9 @@ struct Renderer::Impl {
                 model[2] *= res.scale.z;
             }
             const glm::vec3 centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
-            const float stretch = std::sqrt(std::max({glm::dot(model[0], model[0]),
-                                                      glm::dot(model[1], model[1]),
-                                                      glm::dot(model[2], model[2])}));
+            const float stretch =
+                std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                    glm::dot(model[2], model[2])}));
             const float radius = res.mesh->boundsRadius() * stretch;
             if (!frustum.seesSphere(centre, radius)) continue;
             std::uint32_t reach = 0;

@@ -210,7 +210,7 @@ struct Impl {
     std::vector<Node*> dirtyScratch;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once Bullet lets go
 
-    bool stale = true;  // a frame phase passed since the last full sync
+    bool stale = true;             // a frame phase passed since the last full sync
     std::uint64_t serialSeen = 0;  // Transform::changeSerial() at the last query's sync
     bool autoSync = false;
     bool movedSinceStep = false;

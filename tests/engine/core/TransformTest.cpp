@@ -129,21 +129,29 @@ TEST(Transform, CachedWorldPosesFollowEveryChangeAboveThem) {
         glm::vec3 leaf;  // the leaf's world position afterwards
     };
     const Case cases[] = {
-        {"the root moves", [](GameObject& r, GameObject&, GameObject&) {
+        {"the root moves",
+         [](GameObject& r, GameObject&, GameObject&) {
              r.transform().setLocalPosition({5, 0, 0});
-         }, {5, 1, 1}},
-        {"the middle turns", [](GameObject&, GameObject& m, GameObject&) {
+         },
+         {5, 1, 1}},
+        {"the middle turns",
+         [](GameObject&, GameObject& m, GameObject&) {
              m.transform().setLocalEulerAngles({0, 90, 0});
-         }, {1, 1, 0}},
-        {"the root scales", [](GameObject& r, GameObject&, GameObject&) {
+         },
+         {1, 1, 0}},
+        {"the root scales",
+         [](GameObject& r, GameObject&, GameObject&) {
              r.transform().setLocalScale({2, 2, 2});
-         }, {0, 2, 2}},
-        {"the middle moves under another parent", [](GameObject&, GameObject& m, GameObject& o) {
-             m.setParent(&o, false);
-         }, {0, 11, 1}},
-        {"the leaf's world position is set", [](GameObject&, GameObject& m, GameObject&) {
+         },
+         {0, 2, 2}},
+        {"the middle moves under another parent",
+         [](GameObject&, GameObject& m, GameObject& o) { m.setParent(&o, false); },
+         {0, 11, 1}},
+        {"the leaf's world position is set",
+         [](GameObject&, GameObject& m, GameObject&) {
              m.child(0).transform().setPosition({7, 7, 7});
-         }, {7, 7, 7}},
+         },
+         {7, 7, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

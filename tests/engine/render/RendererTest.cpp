@@ -185,8 +185,9 @@ TEST(GlRendererBatches, DrawsOneCallPerMeshAndPictureAndNoneForWhatIsOutOfView) 
             r.size = glm::vec3(0.1f + 0.01f * static_cast<float>(i));
             r.transparent = i >= c.boxes;
             r.color = {1, 0, 0, r.transparent ? 0.5f : 1.0f};
-            r.transform().setPosition(c.offset + glm::vec3(static_cast<float>(i % 8) - 4.0f,
-                                                           static_cast<float>(i / 8) - 3.0f,
+            const int column = i % 8, row = i / 8;
+            r.transform().setPosition(c.offset + glm::vec3(static_cast<float>(column) - 4.0f,
+                                                           static_cast<float>(row) - 3.0f,
                                                            8.0f + static_cast<float>(i % 3)));
         }
         std::string error;
