@@ -104,6 +104,13 @@ vec3 shade(vec3 n, vec3 toLight, vec3 toEye, vec3 light) {
     return light * (diffuse + 0.3 * specular);
 }
 
+vec3 point(int i, vec3 n, vec3 toEye) {
+    vec3 d = uPointPosition[i] - vWorld;
+    float distance = length(d);
+    float falloff = clamp(1.0 - distance / max(uPointRange[i], 0.0001), 0.0, 1.0);
+    return shade(n, d / max(distance, 0.0001), toEye, uPointColor[i]) * falloff * falloff;
+}
+
 void main() {
     // Untextured batches skip the fetch of the white texel: a software rasteriser pays for it.
     vec4 base = uTextured ? texture(uTexture, vUv) * vColor : vColor;
@@ -112,21 +119,18 @@ void main() {
     // Seen from inside (the back of glass), light the side that faces us.
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < 2; ++i) {
-        if (i >= uDirectionalCount) break;
-        light += shade(n, -uDirectionalDirection[i], toEye, uDirectionalColor[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        // Bit i is set for the lights given whose range reaches the object: the others add
-        // nothing to any of its pixels.
-        if ((vLights & (1u << uint(i))) == 0u) continue;
-        vec3 d = uPointPosition[i] - vWorld;
-        float distance = length(d);
-        // Past its range a light adds nothing: the falloff below is zero there.
-        if (distance >= uPointRange[i]) continue;
-        float falloff = clamp(1.0 - distance / max(uPointRange[i], 0.0001), 0.0, 1.0);
-        light += shade(n, d / max(distance, 0.0001), toEye, uPointColor[i]) * falloff * falloff;
-    }
+    // Written out light by light rather than looped: a software rasteriser runs a loop with
+    // an early exit lane by lane, which costs more than the lighting itself.
+    if (uDirectionalCount > 0)
+        light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
+    if (uDirectionalCount > 1)
+        light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+    // Bit i is set for the point lights given whose range reaches the object: the others add
+    // nothing to any of its pixels.
+    if ((vLights & 1u) != 0u) light += point(0, n, toEye);
+    if ((vLights & 2u) != 0u) light += point(1, n, toEye);
+    if ((vLights & 4u) != 0u) light += point(2, n, toEye);
+    if ((vLights & 8u) != 0u) light += point(3, n, toEye);
     outColor = vec4(base.rgb * light + vEmissive, base.a);
 }
 )";
