@@ -12,6 +12,7 @@
 
 #include "app/AutoplayReport.h"
 #include "app/AutoplayRun.h"
+#include "app/FrameStats.h"
 #include "app/HouseAdverts.h"
 #include "app/NotificationDelivery.h"
 #include "app/Options.h"
@@ -32,6 +33,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/PrefsPath.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/DrawCounter.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -136,7 +138,8 @@ std::optional<engine::Script> readScript(const std::string& path, std::ostream& 
 // --screenshot the last frame is also written to a file.
 int runWindowed(engine::World& world, engine::Window& window, const Options& options,
                 const std::function<bool(long long)>& running,
-                std::chrono::steady_clock::time_point started, std::ostream& err) {
+                std::chrono::steady_clock::time_point started, FrameStats* stats,
+                std::ostream& err) {
     std::string error;
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::create(world, error);
     if (!renderer) {
@@ -170,13 +173,21 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
     std::string saveError;
     long long i = 0;
     const long long last = options.frames ? *options.frames : 1;
-    if (options.screenshot) {
-        loop.setFixedFrameTime(engine::kScriptFrameTime);
+    if (options.screenshot) loop.setFixedFrameTime(engine::kScriptFrameTime);
+    if (options.screenshot || stats != nullptr) {
         loop.setBeforePresent([&] {
-            if (i + 1 == last) saved = window.saveScreenshot(*options.screenshot, saveError);
+            if (stats != nullptr) {
+                // The frame's drawing is done when the driver has done it, not when it was asked.
+                renderer->finish();
+                stats->end(engine::draw_counter::count());
+            }
+            if (options.screenshot && i + 1 == last)
+                saved = window.saveScreenshot(*options.screenshot, saveError);
         });
     }
-    for (; running(i) && loop.frame(); ++i) {
+    for (; running(i); ++i) {
+        if (stats != nullptr) stats->begin(engine::draw_counter::count());
+        if (!loop.frame()) break;
         if (i == 0) {
             // How long a player waits for the first picture; --verbose shows it.
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -244,7 +255,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 config.size = {options.windowSize->first, options.windowSize->second};
             }
             config.fullscreen = options.fullscreen;
-            config.vsync = !options.screenshot;  // a capture has no reason to wait for the screen
+            // A capture has no reason to wait for the screen, nor has a run that times frames.
+            config.vsync = !options.screenshot && !options.stats;
             window = engine::Window::open(config, why);
         }
         if (!window) {
@@ -387,13 +399,19 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (gStopRequested || world.quitRequested() || (frames >= 0 && i >= frames)) return false;
         return !demo || demoLevel.playing(scenes, i);
     };
+    FrameStats stats;
     if (window) {
-        const int status = runWindowed(world, *window, options, running, started, err);
+        const int status = runWindowed(world, *window, options, running, started,
+                                       options.stats ? &stats : nullptr, err);
         if (status != kExitOk) return status;
     } else {
-        for (long long i = 0; running(i); ++i)
+        for (long long i = 0; running(i); ++i) {
+            stats.begin(0);
             world.step(engine::kScriptFrameTime);
+            stats.end(0);  // headless draws nothing
+        }
     }
+    if (options.stats) stats.print(out);
     if (options.screenshot) {
         out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
             << " frames in scene \"" << scenes.activeScene() << "\"\n";

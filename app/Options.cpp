@@ -10,7 +10,7 @@ std::string usageLine() {
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] [--fullscreen] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
            "[--add-assets DIR] [--config-url URL] [--reduce-motion] [--from-notification ID] "
-           "[--verbose] "
+           "[--stats] [--verbose] "
            "[--help] [--version]";
 }
 
@@ -60,6 +60,9 @@ std::string helpText() {
            "                   passes it; an id the game did not schedule opens nothing)\n"
            "  --deliver-notification ID TITLE TEXT  show a reminder (run by its timer) and\n"
            "                   open the game from it when it is clicked\n"
+           "  --stats          at exit, print the frames run, their mean and 99th-percentile\n"
+           "                   time (input, step and drawing, in the window without vsync)\n"
+           "                   and the draw calls per frame\n"
            "  --verbose        print every log line\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
@@ -91,6 +94,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--reduce-motion") {
             o.reduceMotion = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--demo") {

@@ -20,6 +20,7 @@ struct Options {
     bool difficultyReport = false;  // each level played `runs` times like a person; one line each
     std::optional<int> runs;        // plays per level of the difficulty report
     bool reduceMotion = false;      // pages appear at once and nothing pulses, for this run
+    bool stats = false;             // tell the frames' times and draw calls at exit
     std::optional<std::string> script;
     std::optional<std::string> trace;
     std::optional<std::string> prefs;

@@ -1,5 +1,8 @@
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Display.h"
 #include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +12,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (bench::drawingSkipped()) {
+        std::fprintf(stderr,
+                     "\nThe drawing benchmarks were SKIPPED: there is no display. Run them with\n"
+                     "    xvfb-run -a make bench\n");
+    }
     return 0;
 }

@@ -57,6 +57,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
             world_->putDetached(std::move(self));
         }
     }
+    transform_.parentChanged();
     if (worldPositionStays) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);

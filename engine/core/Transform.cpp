@@ -55,40 +55,63 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+thread_local std::uint64_t Transform::changeSerial_ = 0;
+
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = true;
+    ++worldVersion_;
+    for (std::size_t i = 0; i < owner_->childCount(); ++i)
+        owner_->child(i).transform().markStale();
+}
+
+void Transform::refresh() const {
+    // Translation * rotation * scale, written out: the columns of the rotation times the scale.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    if (const Transform* p = parent()) {
+        const glm::mat4& above = p->worldMatrix();
+        world_ = above * local;
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 glm::mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    return glm::inverse(worldMatrix());
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    return glm::vec3(worldMatrix()[3]);
 }
 
 void Transform::setPosition(const glm::vec3& pos) {
     const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+    setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (stale_) refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (stale_) refresh();
+    return worldScale_;
 }
 
 glm::vec3 Transform::forward() const {
@@ -102,7 +125,7 @@ glm::vec3 Transform::right() const {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& point) const {
-    return glm::vec3(localToWorld() * glm::vec4(point, 1.0f));
+    return glm::vec3(worldMatrix() * glm::vec4(point, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& point) const {

@@ -222,6 +222,7 @@ GameObject& World::instantiate(const GameObject& original, const glm::vec3& posi
         std::unique_ptr<GameObject> owned = detach(copy);
         copy.parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        copy.transform_.parentChanged();
     }
     copy.transform_.setPosition(position);
     copy.transform_.setRotation(rotation);

@@ -106,6 +106,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     // Resets the time since the level loaded; scene loads call it.
     void markLevelLoaded() { time_.levelLoadTime = time_.time; }
 

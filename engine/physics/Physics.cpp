@@ -442,9 +442,7 @@ void Impl::rebuildDirty() {
 
 void Impl::observe(Node* n) {
     const GameObject& o = *n->object;
-    const Transform& t = o.transform();
-    n->local = Pose{t.localPosition(), t.localRotation(), t.localScale()};
-    n->parentSeen = o.parent();
+    n->versionSeen = o.transform().worldVersion();
     n->pose = worldPose(o);
 }
 
@@ -500,14 +498,14 @@ void Impl::dropMobile(Node* n) {
 
 void Impl::follow(Node* n) {
     const GameObject& o = *n->object;
+    const std::uint32_t version = o.transform().worldVersion();
+    if (version == n->versionSeen) return;
+    n->versionSeen = version;
     const Pose p = worldPose(o);
     if (samePose(p, n->pose)) return;
     const bool rescaled = p.scale != n->pose.scale;
     const bool turned = p.rotation != n->pose.rotation;
     n->pose = p;
-    const Transform& t = o.transform();
-    n->local = Pose{t.localPosition(), t.localRotation(), t.localScale()};
-    n->parentSeen = o.parent();
     if (n->kind == Node::Kind::Body) {  // kinematic
         if (rescaled) {
             rebuildBody(n);
@@ -541,6 +539,9 @@ void Impl::syncAll() {
     // A dynamic body whose transform was set by code since it was written is teleported.
     for (std::size_t i = 0; i < dynamicNodes.size(); ++i) {
         Node* n = dynamicNodes[i];
+        const std::uint32_t version = n->object->transform().worldVersion();
+        if (version == n->versionSeen) continue;
+        n->versionSeen = version;
         const Pose p = worldPose(*n->object);
         if (samePose(p, n->pose)) continue;
         const bool rescaled = p.scale != n->pose.scale;
@@ -569,18 +570,9 @@ void Impl::syncAll() {
 }
 
 void Impl::syncMobiles() {
-    // Between full syncs only the object's own transform is compared: what moves itself is
-    // seen at once, what a moving parent carries at the next frame phase.
-    for (std::size_t i = 0; i < mobiles.size(); ++i) {
-        Node* n = mobiles[i];
-        const GameObject& o = *n->object;
-        const Transform& t = o.transform();
-        if (o.parent() == n->parentSeen && t.localPosition() == n->local.position &&
-            t.localRotation() == n->local.rotation && t.localScale() == n->local.scale) {
-            continue;
-        }
-        follow(n);
-    }
+    // Between full syncs only what moved lately is compared, by its transform's version.
+    for (std::size_t i = 0; i < mobiles.size(); ++i)
+        follow(mobiles[i]);
     retired.clear();
 }
 
@@ -630,6 +622,7 @@ void Impl::step(float dt) {
         tr.setPosition(toGlm(t.getOrigin()) - r * n->offset);
         tr.setRotation(r);
         // Read back as a sync reads it, so only a real change counts as a teleport.
+        n->versionSeen = tr.worldVersion();
         n->pose = worldPose(*n->object);
     }
     ++stepSerial;

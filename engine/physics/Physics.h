@@ -9,12 +9,13 @@
 // of scaled time, so a time scale of 0 stops them) writes their pose to their transform.
 // Everything else follows its transform: colliders without a body, kinematic bodies and
 // character capsules. Their Bullet poses are brought up to date lazily, by comparing each
-// object's world pose with the one last seen, and only the ones that moved touch Bullet:
+// transform's world version with the one last seen, and only the ones that moved touch Bullet:
 //   - before every fixed step,
 //   - at the first query after each frame phase (frame start, each fixed step, the tween pass,
 //     the end of the frame), so a query sees every collider where its object is in that phase,
-//   - at every query, for colliders whose own transform moved in the last two frames: props
-//     that move themselves every frame are seen where they are even mid-phase,
+//   - at a query after any transform changed, for colliders that moved in the last two frames:
+//     props that move every frame are seen where they are even mid-phase, and a query with
+//     nothing moved since the last one checks nothing,
 //   - whenever syncTransforms() is called, or at every query with setAutoSyncTransforms(true).
 // So a still object teleported and ray-cast in the same callback needs syncTransforms() (or a
 // frame phase in between).

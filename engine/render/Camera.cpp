@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/detail/RenderLists.h"
 
 namespace engine {
 
@@ -19,6 +20,22 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("clearDepthOnly", &Camera::clearDepthOnly);
     t.field("background", &Camera::background);
     t.field("cullingMask", &Camera::cullingMask);
+}
+
+void Camera::onEnable() {
+    RenderLists::add(RenderLists::of(world()).cameras, this, renderSlot_);
+}
+
+void Camera::onDisable() {
+    RenderLists::remove(RenderLists::of(world()).cameras, renderSlot_);
+}
+
+void Light::onEnable() {
+    RenderLists::add(RenderLists::of(world()).lights, this, renderSlot_);
+}
+
+void Light::onDisable() {
+    RenderLists::remove(RenderLists::of(world()).lights, renderSlot_);
 }
 
 Camera* Camera::main(World& world) {

@@ -33,6 +33,9 @@ public:
 
     static void describe(TypeBuilder<Camera>& t);
 
+    void onEnable() override;
+    void onDisable() override;
+
     // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* main(World& world);
 
@@ -45,6 +48,10 @@ public:
     // Where a world point lands on the screen (pixels, origin top left) and its distance in
     // front of the camera (negative behind it).
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+
+private:
+    friend class RenderLists;
+    int renderSlot_ = -1;  // in the world's render lists while enabled
 };
 
 // Registers the camera, light and mesh renderer components under the names scene files use.

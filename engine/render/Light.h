@@ -25,6 +25,13 @@ public:
     float range = 10.0f;
 
     static void describe(TypeBuilder<Light>& t);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderLists;
+    int renderSlot_ = -1;  // in the world's render lists while enabled
 };
 
 }  // namespace engine

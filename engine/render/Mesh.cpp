@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
+#include <glm/geometric.hpp>
 
 namespace engine {
 
@@ -15,6 +18,16 @@ struct Vertex {
 }  // namespace
 
 Mesh::Mesh(const MeshData& data) : indexCount_(data.indices.size()) {
+    if (!data.positions.empty()) {
+        glm::vec3 lo = data.positions.front(), hi = lo;
+        for (const glm::vec3& p : data.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        boundsCenter_ = (lo + hi) * 0.5f;
+        for (const glm::vec3& p : data.positions)
+            boundsRadius_ = std::max(boundsRadius_, glm::distance(p, boundsCenter_));
+    }
     std::vector<Vertex> vertices(data.positions.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         vertices[i] = {data.positions[i], data.normals[i], data.uvs[i]};
@@ -44,6 +57,16 @@ Mesh::Mesh(const MeshData& data) : indexCount_(data.indices.size()) {
 Mesh::~Mesh() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(2, buffers_);
+}
+
+void Mesh::bind() const {
+    glBindVertexArray(vao_);
+}
+
+void Mesh::drawInstances(int count) const {
+    if (indexCount_ == 0 || count <= 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT,
+                            nullptr, count);
 }
 
 void Mesh::draw() const {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/render/detail/RenderLists.h"
+
 namespace engine {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
@@ -34,6 +36,42 @@ MeshData MeshRenderer::buildMesh() const {
             return meshes::lathe(profile, segments);
     }
     return {};
+}
+
+void MeshRenderer::onEnable() {
+    RenderLists::add(RenderLists::of(world()).renderers, this, renderSlot_);
+}
+
+void MeshRenderer::onDisable() {
+    RenderLists::remove(RenderLists::of(world()).renderers, renderSlot_);
+}
+
+bool MeshRenderer::unitShape(MeshRenderer& unit, glm::vec3& scale) const {
+    switch (shape) {
+        case MeshShape::Box:
+            scale = size;
+            break;
+        case MeshShape::Plane:
+            scale = {size.x, 1.0f, size.z};
+            break;
+        case MeshShape::Sphere:
+            scale = glm::vec3(radius);
+            break;
+        case MeshShape::Cylinder:
+            scale = {radius, height, radius};
+            break;
+        case MeshShape::Capsule:
+        case MeshShape::Lathe:
+            return false;
+    }
+    // A flattened or mirrored stretch would break the normals or turn the faces inside out.
+    if (!(scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f)) return false;
+    unit.shape = shape;
+    unit.size = glm::vec3(1.0f);
+    unit.radius = 1.0f;
+    unit.height = 1.0f;
+    unit.segments = segments;
+    return true;
 }
 
 void MeshRenderer::meshKey(std::string& out) const {

@@ -3,6 +3,7 @@
 // files. Transparent meshes (glass) are drawn after opaque ones, back to front.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "engine/render/MeshBuilder.h"
 
 namespace engine {
+
+class Mesh;
+struct Texture;
 
 enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Lathe };
 
@@ -43,8 +47,46 @@ public:
     // The geometry the fields describe.
     MeshData buildMesh() const;
     // Writes into `out` a key equal for renderers whose fields describe the same geometry, so
-    // they can share one mesh. Reuses the string's storage: the renderer asks every frame.
+    // they can share one mesh.
     void meshKey(std::string& out) const;
+    // Boxes, planes, spheres and cylinders are one shape at unit size, stretched: the shape
+    // at unit size into `unit` and the stretch into `scale`. False for shapes that do not
+    // stretch (capsules, lathes) or sizes a stretch cannot make (zero or negative).
+    bool unitShape(MeshRenderer& unit, glm::vec3& scale) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderLists;
+    friend class Renderer;
+
+    // What a renderer resolved the fields to, and the fields it resolved, so a frame that
+    // finds them unchanged resolves nothing.
+    struct Resolved {
+        std::uint64_t renderer = 0;  // the renderer's serial; 0 before any
+        MeshShape shape = MeshShape::Box;
+        glm::vec3 size{0.0f};
+        float radius = 0.0f;
+        float height = 0.0f;
+        int segments = 0;
+        std::vector<glm::vec2> profile;
+        std::string texture;
+        bool transparent = false;
+        const Mesh* mesh = nullptr;  // null: nothing to draw
+        glm::vec3 scale{1.0f};       // stretches `mesh` into the shape
+        const Texture* picture = nullptr;
+    };
+    bool resolvedBy(std::uint64_t renderer) const {
+        const Resolved& r = resolved_;
+        return r.renderer == renderer && r.shape == shape && r.size == size && r.radius == radius &&
+               r.height == height && r.segments == segments &&
+               (shape != MeshShape::Lathe || r.profile == profile) && r.texture == texture &&
+               r.transparent == transparent;
+    }
+
+    mutable Resolved resolved_;
+    int renderSlot_ = -1;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -16,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCounter.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,6 +28,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/detail/RenderLists.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/TextStore.h"
 #include "engine/ui/UiOverlay.h"
@@ -34,21 +40,32 @@ namespace {
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
 
+// Everything that differs between the objects of one batch comes per instance: the model and
+// normal matrices, the material's colours and which point lights reach the object.
 constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec3 aEmissive;
+layout(location = 12) in uint aLights;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vEmissive;
+flat out uint vLights;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
+    vEmissive = aEmissive;
+    vLights = aLights;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -58,52 +75,122 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec3 vEmissive;
+flat in uint vLights;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+uniform bool uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[2];
 uniform vec3 uDirectionalColor[2];
-uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 out vec4 outColor;
 
+// The highlight's power of 32 as five squarings: pow() is an exp2 of a log2, which a software
+// rasteriser computes slowly, for the same value.
+float power32(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
+
 vec3 shade(vec3 n, vec3 toLight, vec3 toEye, vec3 light) {
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) : 0.0;
+    float specular = diffuse > 0.0 ? power32(max(dot(n, normalize(toLight + toEye)), 0.0)) : 0.0;
     return light * (diffuse + 0.3 * specular);
 }
 
+vec3 point(int i, vec3 n, vec3 toEye) {
+    vec3 d = uPointPosition[i] - vWorld;
+    float distance = length(d);
+    float falloff = clamp(1.0 - distance / max(uPointRange[i], 0.0001), 0.0, 1.0);
+    return shade(n, d / max(distance, 0.0001), toEye, uPointColor[i]) * falloff * falloff;
+}
+
 void main() {
-    vec4 base = texture(uTexture, vUv) * uColor;
+    // Untextured batches skip the fetch of the white texel: a software rasteriser pays for it.
+    vec4 base = uTextured ? texture(uTexture, vUv) * vColor : vColor;
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Seen from inside (the back of glass), light the side that faces us.
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < 2; ++i) {
-        if (i >= uDirectionalCount) break;
-        light += shade(n, -uDirectionalDirection[i], toEye, uDirectionalColor[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
-        vec3 d = uPointPosition[i] - vWorld;
-        float distance = length(d);
-        float falloff = clamp(1.0 - distance / max(uPointRange[i], 0.0001), 0.0, 1.0);
-        light += shade(n, d / max(distance, 0.0001), toEye, uPointColor[i]) * falloff * falloff;
-    }
-    outColor = vec4(base.rgb * light + uEmissive, base.a);
+    // Written out light by light rather than looped: a software rasteriser runs a loop with
+    // an early exit lane by lane, which costs more than the lighting itself.
+    if (uDirectionalCount > 0)
+        light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
+    if (uDirectionalCount > 1)
+        light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+    // Bit i is set for the point lights given whose range reaches the object: the others add
+    // nothing to any of its pixels.
+    if ((vLights & 1u) != 0u) light += point(0, n, toEye);
+    if ((vLights & 2u) != 0u) light += point(1, n, toEye);
+    if ((vLights & 4u) != 0u) light += point(2, n, toEye);
+    if ((vLights & 8u) != 0u) light += point(3, n, toEye);
+    outColor = vec4(base.rgb * light + vEmissive, base.a);
 }
 )";
 
 struct Uniforms {
-    int model, normalMatrix, viewProjection, color, emissive, ambient, cameraPosition;
+    int viewProjection, textured, ambient, cameraPosition;
     int directionalCount, directionalDirection, directionalColor;
-    int pointCount, pointPosition, pointColor, pointRange;
+    int pointPosition, pointColor, pointRange;
+};
+
+// One object's per-instance attributes, as the vertex shader reads them.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+    glm::vec3 emissive;
+    std::uint32_t lights;  // bit i: point light i reaches the object
+};
+static_assert(sizeof(Instance) == 132, "the attribute offsets below assume this layout");
+
+constexpr GLuint kModelAttribute = 3, kNormalAttribute = 7, kColorAttribute = 10,
+                 kEmissiveAttribute = 11, kLightsAttribute = 12;
+
+// The transpose of the inverse of the model matrix's 3x3 part. A rotation times a scale
+// (orthogonal columns, what nearly every object has) needs only its columns divided by their
+// squared lengths; a sheared one the full inverse.
+glm::mat3 normalMatrix(const glm::mat3& m) {
+    const float l0 = glm::dot(m[0], m[0]), l1 = glm::dot(m[1], m[1]), l2 = glm::dot(m[2], m[2]);
+    const float eps = 1e-5f;
+    const bool orthogonal = std::abs(glm::dot(m[0], m[1])) <= eps * std::sqrt(l0 * l1) &&
+                            std::abs(glm::dot(m[0], m[2])) <= eps * std::sqrt(l0 * l2) &&
+                            std::abs(glm::dot(m[1], m[2])) <= eps * std::sqrt(l1 * l2);
+    if (orthogonal && l0 > 0.0f && l1 > 0.0f && l2 > 0.0f)
+        return glm::mat3(m[0] / l0, m[1] / l1, m[2] / l2);
+    return glm::transpose(glm::inverse(m));
+}
+
+// The six planes of a view-projection's frustum, facing in, normalised.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(glm::vec3(raw[i]));
+            planes[i] = length > 0.0f ? raw[i] / length : glm::vec4(0, 0, 0, 1);
+        }
+    }
+    bool seesSphere(const glm::vec3& c, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+        }
+        return true;
+    }
 };
 
 // Pictures come from the folders the scenes come from; a world without scenes draws none.
@@ -159,89 +246,159 @@ struct ScaledTarget {
 
 }  // namespace
 
+std::uint64_t gRendererSerial = 0;  // tells renderers apart in what MeshRenderers cache
+
 struct Renderer::Impl {
     World& world;
+    RenderLists& lists;
     std::unique_ptr<Shader> shader;
     Uniforms u{};
     TextureCache textures;
     UiOverlay uiOverlay;
     std::unique_ptr<OverlayRenderer> ui;  // draws uiOverlay
     std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
+    const std::uint64_t serial = ++gRendererSerial;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;  // in instances
     int glErrorsLogged = 0;
 
+    // An object to draw: what its batch is drawn with, and where its instance data waits.
     struct Item {
-        const MeshRenderer* renderer;
         const Mesh* mesh;
-        glm::mat4 model;
-        float distance;
-        std::size_t order;  // breaks distance ties the same way every frame
+        GLuint texture;
+        float distance;      // squared, from the eye to the object's origin
+        std::uint32_t slot;  // into `scratch`; also breaks distance ties the same way each frame
+    };
+    struct Batch {
+        const Mesh* mesh;
+        GLuint texture;
+        std::uint32_t first, count;  // instances in `upload`
+        float nearest;
     };
     // Kept between frames for their capacity, so a steady frame does not allocate for them.
     std::vector<Item> opaque, transparent;
+    std::vector<Instance> scratch, upload;
+    std::vector<Batch> opaqueBatches, transparentBatches;
     std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<MeshRenderer*> renderers;
     std::string keyBuffer;
     ScaledTarget scaled;
     bool scaledRefused = false;  // the driver could not make one: draw at full size
 
-    void gather(GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            Component& c = o.component(i);
-            if (!c.isActiveAndEnabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(&c))
-                renderers.push_back(r);
-            else if (auto* l = dynamic_cast<Light*>(&c))
-                lights.push_back(l);
-            else if (auto* cam = dynamic_cast<Camera*>(&c))
-                cameras.push_back(cam);
-        }
-        for (std::size_t i = 0; i < o.childCount(); ++i)
-            gather(o.child(i));
-    }
+    // The point lights the shader is given this frame (world position, range).
+    int pointCount = 0;
+    glm::vec3 pointPosition[kMaxPoint]{};
+    float pointRange[kMaxPoint]{};
 
     Impl(World& w, std::unique_ptr<Shader> s)
-        : world(w), shader(std::move(s)), textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
+        : world(w),
+          lists(RenderLists::of(w)),
+          shader(std::move(s)),
+          textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
         const Shader& p = *shader;
-        u = {p.uniform("uModel"),
-             p.uniform("uNormalMatrix"),
-             p.uniform("uViewProjection"),
-             p.uniform("uColor"),
-             p.uniform("uEmissive"),
-             p.uniform("uAmbient"),
-             p.uniform("uCameraPosition"),
-             p.uniform("uDirectionalCount"),
-             p.uniform("uDirectionalDirection"),
-             p.uniform("uDirectionalColor"),
-             p.uniform("uPointCount"),
-             p.uniform("uPointPosition"),
-             p.uniform("uPointColor"),
-             p.uniform("uPointRange")};
+        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"),
+             p.uniform("uAmbient"),          p.uniform("uCameraPosition"),
+             p.uniform("uDirectionalCount"), p.uniform("uDirectionalDirection"),
+             p.uniform("uDirectionalColor"), p.uniform("uPointPosition"),
+             p.uniform("uPointColor"),       p.uniform("uPointRange")};
+        glGenBuffers(1, &instanceBuffer);
+    }
+    ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Finds (or builds) the mesh and picture for the renderer's fields; done again only when
+    // they change.
+    void resolve(const MeshRenderer& r) {
+        MeshRenderer::Resolved& res = r.resolved_;
+        res.renderer = serial;
+        res.shape = r.shape;
+        res.size = r.size;
+        res.radius = r.radius;
+        res.height = r.height;
+        res.segments = r.segments;
+        res.profile = r.profile;
+        res.texture = r.texture;
+        res.transparent = r.transparent;
+        MeshRenderer unit;
+        res.scale = glm::vec3(1.0f);
+        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r, r.transparent);
+        res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
     }
 
-    const Mesh* meshFor(const MeshRenderer& r) {
-        r.meshKey(keyBuffer);
+    // The shared mesh of the geometry `source` describes; null when it has no triangles.
+    // Glass gets its triangles twice, first wound the other way round: drawn with the back
+    // faces culled, each object shows its far side and then its near side over it, in one
+    // draw for many objects.
+    const Mesh* meshFor(const MeshRenderer& source, bool glass) {
+        source.meshKey(keyBuffer);
+        if (glass) keyBuffer += " glass";
         auto it = meshes.find(keyBuffer);
-        if (it == meshes.end())
-            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(r.buildMesh())).first;
+        if (it == meshes.end()) {
+            MeshData data = source.buildMesh();
+            if (glass) {
+                std::vector<std::uint32_t> both;
+                both.reserve(data.indices.size() * 2);
+                for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+                    both.insert(both.end(),
+                                {data.indices[i], data.indices[i + 2], data.indices[i + 1]});
+                both.insert(both.end(), data.indices.begin(), data.indices.end());
+                data.indices = std::move(both);
+            }
+            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
+        }
         return it->second->indexCount() > 0 ? it->second.get() : nullptr;
+    }
+
+    // Has the driver build now the code it would otherwise build at the first frame that draws
+    // meshes opaque and as glass: a software rasteriser compiles one program per state, tens of
+    // milliseconds each, which would land in the first frame of the first level. The one
+    // instance drawn lies outside the view, so nothing reaches the framebuffer.
+    void warmUp() {
+        MeshRenderer box;
+        MeshRenderer unit;
+        glm::vec3 stretch(1.0f);
+        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box, false);
+        if (mesh == nullptr) return;
+        upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
+                                  glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
+        glUseProgram(shader->id());
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        sendInstances();
+        glActiveTexture(GL_TEXTURE0);
+        const Batch b{mesh, textures.white().id, 0, 1, 0.0f};
+        glFrontFace(GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawBatch(b);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatch(b);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        upload.clear();
     }
 
     void setLights() {
         glm::vec3 dirDir[kMaxDirectional], dirColor[kMaxDirectional];
-        glm::vec3 pointPos[kMaxPoint], pointColor[kMaxPoint];
-        float pointRange[kMaxPoint];
-        int dirs = 0, points = 0;
-        for (const Light* l : lights) {
+        glm::vec3 pointColor[kMaxPoint];
+        int dirs = 0;
+        pointCount = 0;
+        for (const Light* l : lists.lights) {
             const glm::vec3 c = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
             if (l->type == LightType::Directional && dirs < kMaxDirectional) {
                 dirDir[dirs] = l->transform().forward();
                 dirColor[dirs++] = c;
-            } else if (l->type == LightType::Point && points < kMaxPoint) {
-                pointPos[points] = l->transform().position();
-                pointRange[points] = l->range;
-                pointColor[points++] = c;
+            } else if (l->type == LightType::Point && pointCount < kMaxPoint) {
+                pointPosition[pointCount] = l->transform().position();
+                pointRange[pointCount] = l->range;
+                pointColor[pointCount++] = c;
             }
         }
         glUniform3f(u.ambient, 0.25f, 0.25f, 0.28f);
@@ -250,24 +407,122 @@ struct Renderer::Impl {
             glUniform3fv(u.directionalDirection, dirs, glm::value_ptr(dirDir[0]));
             glUniform3fv(u.directionalColor, dirs, glm::value_ptr(dirColor[0]));
         }
-        glUniform1i(u.pointCount, points);
-        if (points > 0) {
-            glUniform3fv(u.pointPosition, points, glm::value_ptr(pointPos[0]));
-            glUniform3fv(u.pointColor, points, glm::value_ptr(pointColor[0]));
-            glUniform1fv(u.pointRange, points, pointRange);
+        if (pointCount > 0) {
+            glUniform3fv(u.pointPosition, pointCount, glm::value_ptr(pointPosition[0]));
+            glUniform3fv(u.pointColor, pointCount, glm::value_ptr(pointColor[0]));
+            glUniform1fv(u.pointRange, pointCount, pointRange);
         }
     }
 
-    void drawItem(const Item& item) {
-        const MeshRenderer& r = *item.renderer;
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(u.color, r.color.r, r.color.g, r.color.b, r.color.a);
-        glUniform3f(u.emissive, r.emissive.r, r.emissive.g, r.emissive.b);
-        const Texture* t = r.texture.empty() ? nullptr : textures.get(r.texture);
-        glBindTexture(GL_TEXTURE_2D, t ? t->id : textures.white().id);
-        item.mesh->draw();
+    // Sorts the camera's objects into the opaque and transparent lists, leaving out those on
+    // layers it does not draw and those outside its view.
+    void collect(const Camera& camera, const Frustum& frustum, const glm::vec3& eye) {
+        opaque.clear();
+        transparent.clear();
+        scratch.clear();
+        const auto mask = static_cast<unsigned>(camera.cullingMask);
+        const std::size_t count = lists.renderers.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Renderers and their objects lie all over the heap: ask for them a few ahead.
+            if (i + 8 < count) __builtin_prefetch(lists.renderers[i + 8]);
+            if (i + 4 < count) {
+                const MeshRenderer* ahead = lists.renderers[i + 4];
+                // The object's flags, its transform and the cached matrix span three lines.
+                const auto* object = reinterpret_cast<const char*>(&ahead->gameObject());
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+                if (!ahead->profile.empty()) {
+                    __builtin_prefetch(ahead->profile.data());
+                    __builtin_prefetch(ahead->resolved_.profile.data());
+                }
+            }
+            const MeshRenderer* r = lists.renderers[i];
+            if (r->layer < 0 || r->layer > 31 || (mask & (1u << r->layer)) == 0) continue;
+            if (!r->resolvedBy(serial)) resolve(*r);
+            const MeshRenderer::Resolved& res = r->resolved_;
+            if (res.mesh == nullptr) continue;
+            glm::mat4 model = r->transform().worldMatrix();
+            if (res.scale != glm::vec3(1.0f)) {
+                model[0] *= res.scale.x;
+                model[1] *= res.scale.y;
+                model[2] *= res.scale.z;
+            }
+            const glm::vec3 centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
+            const float stretch =
+                std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                    glm::dot(model[2], model[2])}));
+            const float radius = res.mesh->boundsRadius() * stretch;
+            if (!frustum.seesSphere(centre, radius)) continue;
+            std::uint32_t reach = 0;
+            for (int l = 0; l < pointCount; ++l) {
+                const float within = pointRange[l] + radius;
+                const glm::vec3 d = pointPosition[l] - centre;
+                if (glm::dot(d, d) < within * within) reach |= 1u << l;
+            }
+            const auto slot = static_cast<std::uint32_t>(scratch.size());
+            scratch.push_back({model, normalMatrix(glm::mat3(model)),
+                               glm::vec4(r->color.r, r->color.g, r->color.b, r->color.a),
+                               glm::vec3(r->emissive.r, r->emissive.g, r->emissive.b), reach});
+            const glm::vec3 d = glm::vec3(model[3]) - eye;
+            const Item item{res.mesh, res.picture ? res.picture->id : textures.white().id,
+                            glm::dot(d, d), slot};
+            (r->transparent ? transparent : opaque).push_back(item);
+        }
+    }
+
+    // Copies the items' instances into `upload` in the items' order and groups runs that share
+    // a mesh and a picture.
+    void batch(const std::vector<Item>& items, std::vector<Batch>& out) {
+        out.clear();
+        for (const Item& item : items) {
+            const auto at = static_cast<std::uint32_t>(upload.size());
+            upload.push_back(scratch[item.slot]);
+            if (!out.empty() && out.back().mesh == item.mesh &&
+                out.back().texture == item.texture) {
+                ++out.back().count;
+            } else {
+                out.push_back({item.mesh, item.texture, at, 1, item.distance});
+            }
+        }
+    }
+
+    void sendInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const auto bytes = static_cast<GLsizeiptr>(upload.size() * sizeof(Instance));
+        if (upload.size() > instanceCapacity) {
+            instanceCapacity = std::max(upload.size(), instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload.data());
+    }
+
+    void drawBatch(const Batch& b) {
+        b.mesh->bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
+        auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offset));
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            attribute(kModelAttribute + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+        for (GLuint c = 0; c < 3; ++c)
+            attribute(kNormalAttribute + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+        attribute(kColorAttribute, 4, offsetof(Instance, color));
+        attribute(kEmissiveAttribute, 3, offsetof(Instance, emissive));
+        glEnableVertexAttribArray(kLightsAttribute);
+        glVertexAttribDivisor(kLightsAttribute, 1);
+        glVertexAttribIPointer(kLightsAttribute, 1, GL_UNSIGNED_INT, stride,
+                               reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(u.textured, b.texture != textures.white().id ? 1 : 0);
+        b.mesh->drawInstances(static_cast<int>(b.count));
     }
 
     void drawCamera(const Camera& camera, glm::ivec2 size) {
@@ -282,29 +537,29 @@ struct Renderer::Impl {
         const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
         const glm::vec3 eye = camera.transform().position();
 
-        opaque.clear();
-        transparent.clear();
-        for (MeshRenderer* r : renderers) {
-            if (r->layer < 0 || r->layer > 31 ||
-                (static_cast<unsigned>(camera.cullingMask) & (1u << r->layer)) == 0)
-                continue;
-            const Mesh* mesh = meshFor(*r);
-            if (mesh == nullptr) continue;
-            const Transform& t = r->transform();
-            Item item{r, mesh, t.localToWorld(), 0.0f, transparent.size()};
-            if (r->transparent) {
-                const glm::vec3 d = glm::vec3(item.model[3]) - eye;
-                item.distance = glm::dot(d, d);
-                transparent.push_back(item);
-            } else {
-                opaque.push_back(item);
-            }
-        }
-
         glUseProgram(shader->id());
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
         setLights();
+        collect(camera, Frustum(viewProjection), eye);
+
+        // Opaque: one batch per mesh and picture, each front to back inside, the batches in
+        // the order of their nearest object, so depth testing rejects what lies behind early.
+        std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            return a.distance != b.distance ? a.distance < b.distance : a.slot < b.slot;
+        });
+        // Transparent: back to front over everything, runs of one mesh and picture batched.
+        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+            return a.distance != b.distance ? a.distance > b.distance : a.slot < b.slot;
+        });
+        upload.clear();
+        batch(opaque, opaqueBatches);
+        batch(transparent, transparentBatches);
+        std::sort(opaqueBatches.begin(), opaqueBatches.end(),
+                  [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+        sendInstances();
         glActiveTexture(GL_TEXTURE0);
 
         glEnable(GL_DEPTH_TEST);
@@ -313,22 +568,14 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        for (const Item& item : opaque)
-            drawItem(item);
+        for (const Batch& b : opaqueBatches)
+            drawBatch(b);
 
-        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-            return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
-        });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) {
-            // The far side of the glass first, then the near side over it.
-            glCullFace(GL_FRONT);
-            drawItem(item);
-            glCullFace(GL_BACK);
-            drawItem(item);
-        }
+        for (const Batch& b : transparentBatches)
+            drawBatch(b);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -358,11 +605,7 @@ struct Renderer::Impl {
         // matrix mirrors z, which turns that into clockwise on screen.
         glFrontFace(GL_CW);
 
-        cameras.clear();
-        lights.clear();
-        renderers.clear();
-        for (std::size_t i = 0; i < world.rootCount(); ++i)
-            gather(world.root(i));
+        cameras.assign(lists.cameras.begin(), lists.cameras.end());
         // Stable, and in place: std::stable_sort may allocate a buffer every frame.
         for (std::size_t i = 1; i < cameras.size(); ++i) {
             for (std::size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j)
@@ -411,9 +654,11 @@ std::unique_ptr<Renderer> Renderer::create(World& world, std::string& error) {
     }
     auto shader = Shader::create(kVertex, kFragment, error);
     if (!shader) return nullptr;
+    draw_counter::install();
     auto impl = std::make_unique<Impl>(world, std::move(shader));
     impl->ui = OverlayRenderer::create(impl->textures, error);
     if (!impl->ui) return nullptr;
+    impl->warmUp();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -422,6 +667,10 @@ Renderer::~Renderer() = default;
 
 void Renderer::drawFrame(glm::ivec2 drawableSize) {
     impl_->drawFrame(drawableSize);
+}
+
+void Renderer::finish() {
+    glFinish();
 }
 
 std::size_t Renderer::meshCount() const {

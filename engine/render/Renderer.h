@@ -2,6 +2,11 @@
 // Draws a world: every enabled camera in order of depth (a camera with clearDepthOnly draws
 // over what the earlier ones drew), lit by the world's lights, then the UI canvases on top.
 // Opaque meshes first, then transparent ones back to front without writing depth.
+//
+// Objects are drawn in batches, one draw per mesh and picture, with what differs between them
+// (matrices, colours, the point lights that reach them) per instance. Meshes outside a camera's
+// view are skipped; opaque batches go front to back, glass back to front, a run of glass of
+// one mesh as one batch (each object's far side, then its near side).
 
 #include <memory>
 #include <string>
@@ -25,6 +30,9 @@ public:
     // Draws every enabled camera of the world, then the UI canvases, into the current
     // framebuffer of `drawableSize` pixels.
     void drawFrame(glm::ivec2 drawableSize);
+
+    // Waits until the driver has drawn everything asked of it so far, for timing a frame.
+    void finish();
 
     // Meshes built so far; renderers with the same shape share one.
     std::size_t meshCount() const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "engine/ui/detail/CanvasList.h"
 
 namespace engine {
 
@@ -10,6 +13,23 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("screenMatchMode", &Canvas::screenMatchMode);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("sortOrder", &Canvas::sortOrder);
+}
+
+void Canvas::onEnable() {
+    if (listSlot_ >= 0) return;
+    std::vector<Canvas*>& list = CanvasList::of(world()).canvases;
+    listSlot_ = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void Canvas::onDisable() {
+    if (listSlot_ < 0) return;
+    std::vector<Canvas*>& list = CanvasList::of(world()).canvases;
+    Canvas* last = list.back();
+    list[static_cast<std::size_t>(listSlot_)] = last;
+    last->listSlot_ = listSlot_;
+    list.pop_back();
+    listSlot_ = -1;
 }
 
 float Canvas::scaleFactor(glm::vec2 screenSize) const {

@@ -38,6 +38,12 @@ public:
     float scaleFactor(glm::vec2 screenSize) const;
     // The canvas's own rectangle in reference units, origin bottom left.
     UiRect rect(glm::vec2 screenSize) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int listSlot_ = -1;  // in the world's canvas list while enabled
 };
 
 }  // namespace engine

@@ -7,8 +7,11 @@
 //   BM_RaycastRawBullet/N        btCollisionWorld::rayTest, closest hit, Bullet's default cast
 //   BM_RaycastRawBulletExact/N   the same with Bullet's exact (GJK) cast, for reference
 //   BM_RaycastWhileTweening/300  Physics::raycast while all 300 bottles move every frame
-//   BM_SyncTweened300            move 300 bottles through their transforms, then sync
-//   BM_SyncTweened300RawBullet   the same poses written to Bullet directly
+//   BM_SyncTweened/N             move N bottles through their transforms, then sync them all
+//                                (goal at 1,000: <= 60 us)
+//   BM_SyncTweenedRawBullet/N    the same poses written to Bullet directly
+//   BM_StepTweened/N             move N bottles, then one fixed step (which syncs them first
+//                                and finds the broadphase pairs of what moved)
 
 #include <cmath>
 #include <random>
@@ -144,8 +147,8 @@ void BM_RaycastWhileTweening(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastWhileTweening)->Arg(300);
 
-void BM_SyncTweened300(benchmark::State& state) {
-    Gallery g(300);
+void BM_SyncTweened(benchmark::State& state) {
+    Gallery g(static_cast<int>(state.range(0)));
     engine::Physics& physics = g.physics();
     std::size_t frame = 0;
     const bench::AllocScope allocs;
@@ -159,10 +162,24 @@ void BM_SyncTweened300(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(allocs.count()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SyncTweened300);
+BENCHMARK(BM_SyncTweened)->Arg(300)->Arg(1000);
 
-void BM_SyncTweened300RawBullet(benchmark::State& state) {
-    Gallery g(300);
+void BM_StepTweened(benchmark::State& state) {
+    Gallery g(static_cast<int>(state.range(0)));
+    engine::Physics& physics = g.physics();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        for (std::size_t b = 0; b < g.bottles.size(); ++b) {
+            g.bottles[b]->transform().setLocalPosition(g.tweened(b, frame));
+        }
+        physics.step(1.0f / 60.0f);
+        ++frame;
+    }
+}
+BENCHMARK(BM_StepTweened)->Arg(300)->Arg(1000);
+
+void BM_SyncTweenedRawBullet(benchmark::State& state) {
+    Gallery g(static_cast<int>(state.range(0)));
     btDiscreteDynamicsWorld& bt = g.physics().nativeWorld();
     // Each bottle's Bullet object, found where the bottle stands, so both versions make the
     // same moves.
@@ -193,6 +210,6 @@ void BM_SyncTweened300RawBullet(benchmark::State& state) {
         ++frame;
     }
 }
-BENCHMARK(BM_SyncTweened300RawBullet);
+BENCHMARK(BM_SyncTweenedRawBullet)->Arg(300)->Arg(1000);
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <epoxy/gl.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/Display.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCounter.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -82,10 +84,7 @@ void buildScene(engine::World& world) {
 }
 
 void BM_RenderFrame300Props(benchmark::State& state) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+    if (!bench::requireDisplay(state)) return;
     // The drawing tests' hidden window and offscreen framebuffer.
     render_test::GlContext gl(kWidth, kHeight);
     if (!gl.ok()) {
@@ -110,6 +109,9 @@ void BM_RenderFrame300Props(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocs.count()) / static_cast<double>(state.iterations()));
     state.counters["meshes"] = static_cast<double>(renderer->meshCount());
+    const std::uint64_t before = engine::draw_counter::count();
+    renderer->drawFrame({kWidth, kHeight});
+    state.counters["draws"] = static_cast<double>(engine::draw_counter::count() - before);
 }
 BENCHMARK(BM_RenderFrame300Props)->Unit(benchmark::kMillisecond);
 

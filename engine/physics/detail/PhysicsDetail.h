@@ -59,13 +59,10 @@ inline void composeUnder(const Transform& parent, Pose& p) {
     p.scale = s * p.scale;
 }
 
+// The object's world pose, from the values its transform caches.
 inline Pose worldPose(const GameObject& object) {
     const Transform& t = object.transform();
-    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
-    for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
-        composeUnder(o->transform(), p);
-    }
-    return p;
+    return Pose{t.position(), t.rotation(), t.lossyScale()};
 }
 
 // The pose of `object` in the space of its ancestor `top` (identity when they are the same).
@@ -109,9 +106,8 @@ struct Node {
     bool awake = false;        // a dynamic body that was awake after the last step
     bool boundsKnown = false;  // boundsLo/Hi match the shape and rotation in the broadphase
     int mobileSlot = -1;
-    // Its local pose and parent then: the quick check between full syncs.
-    Pose local;
-    const GameObject* parentSeen = nullptr;
+    // The transform's world version when `pose` was read: equal, the object has not moved.
+    std::uint32_t versionSeen = 0;
     // The broadphase bounds around the Bullet origin, so a move that does not turn it only
     // shifts them.
     btVector3 boundsLo{0, 0, 0};
@@ -163,9 +159,10 @@ struct Impl {
         if (!dirty.empty()) rebuildDirty();
         if (stale || autoSync) {
             syncAll();
-        } else if (!mobiles.empty()) {
+        } else if (!mobiles.empty() && Transform::changeSerial() != serialSeen) {
             syncMobiles();
         }
+        serialSeen = Transform::changeSerial();
     }
     void rebuildDirty();
     void syncAll();
@@ -213,7 +210,8 @@ struct Impl {
     std::vector<Node*> dirtyScratch;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once Bullet lets go
 
-    bool stale = true;  // a frame phase passed since the last full sync
+    bool stale = true;             // a frame phase passed since the last full sync
+    std::uint64_t serialSeen = 0;  // Transform::changeSerial() at the last query's sync
     bool autoSync = false;
     bool movedSinceStep = false;
     std::uint64_t stepSerial = 0;

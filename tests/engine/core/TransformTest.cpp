@@ -120,6 +120,72 @@ TEST(Transform, ReparentingKeepsWorldOrLocalPoseAsAsked) {
     EXPECT_TRUE(near(b.transform().position(), {1, 2, 3}));
 }
 
+// World values are cached: each read below comes after the cache was filled, so a change that
+// failed to mark what lies below it would read back the old pose.
+TEST(Transform, CachedWorldPosesFollowEveryChangeAboveThem) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& root, GameObject& mid, GameObject& other);
+        glm::vec3 leaf;  // the leaf's world position afterwards
+    };
+    const Case cases[] = {
+        {"the root moves",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().setLocalPosition({5, 0, 0});
+         },
+         {5, 1, 1}},
+        {"the middle turns",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         {1, 1, 0}},
+        {"the root scales",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().setLocalScale({2, 2, 2});
+         },
+         {0, 2, 2}},
+        {"the middle moves under another parent",
+         [](GameObject&, GameObject& m, GameObject& o) { m.setParent(&o, false); },
+         {0, 11, 1}},
+        {"the leaf's world position is set",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.child(0).transform().setPosition({7, 7, 7});
+         },
+         {7, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& root = world.createObject("Root");
+        GameObject& mid = world.createObject("Mid", &root);
+        GameObject& leaf = world.createObject("Leaf", &mid);
+        GameObject& other = world.createObject("Other");
+        other.transform().setPosition({0, 10, 0});
+        mid.transform().setLocalPosition({0, 1, 0});
+        leaf.transform().setLocalPosition({0, 0, 1});
+        ASSERT_TRUE(near(leaf.transform().position(), {0, 1, 1}));
+        const std::uint32_t version = leaf.transform().worldVersion();
+        const std::uint64_t serial = engine::Transform::changeSerial();
+
+        c.change(root, mid, other);
+        EXPECT_NE(leaf.transform().worldVersion(), version);
+        EXPECT_NE(engine::Transform::changeSerial(), serial);
+        EXPECT_TRUE(near(leaf.transform().position(), c.leaf));
+        EXPECT_TRUE(near(glm::vec3(leaf.transform().localToWorld()[3]), c.leaf));
+        EXPECT_TRUE(near(leaf.transform().inverseTransformPoint(c.leaf), {0, 0, 0}));
+    }
+}
+
+TEST(Transform, AnUnrelatedChangeLeavesTheVersionAsItWas) {
+    World world;
+    GameObject& a = world.createObject("A");
+    GameObject& b = world.createObject("B");
+    (void)a.transform().position();
+    const std::uint32_t version = a.transform().worldVersion();
+    b.transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(a.transform().worldVersion(), version);
+}
+
 TEST(Transform, MovingAndTurning) {
     World world;
     GameObject& o = world.createObject("O");

@@ -68,4 +68,36 @@ TEST_F(TweenedCollider, TheFirstTweenedFrameOfAStillBottleIsAlreadySeen) {
     EXPECT_EQ(shooter.hit, "Bottle");
 }
 
+// Between frame phases the sync is skipped while nothing moves; any move, the bottle's own or
+// its rail's, is seen by the next ray.
+TEST_F(TweenedCollider, EachRayBetweenMovesInOnePhaseSeesTheLatestPose) {
+    engine::GameObject& rail = world.createObject("Rail");
+    engine::GameObject& bottle = box("Bottle", {0, 0, 10}, {0.3f, 0.8f, 0.3f});
+    bottle.setParent(&rail, true);
+    auto hitsAt = [&](float x) { return physics.raycast({x, 0, 0}, {0, 0, 1}, 50.0f); };
+    // Moving every frame, as a tween does.
+    for (int frame = 0; frame < 3; ++frame) {
+        bottle.transform().setLocalPosition({0.01f * static_cast<float>(frame), 0, 10});
+        world.step(world.time().fixedDeltaTime);
+    }
+    struct Move {
+        const char* what;
+        engine::GameObject* object;
+        glm::vec3 local;
+        float x;  // where the bottle stands afterwards
+    };
+    const Move moves[] = {
+        {"the bottle slides", &bottle, {2, 0, 10}, 2},
+        {"the rail carries it", &rail, {3, 0, 0}, 5},
+        {"both at once", &bottle, {-1, 0, 10}, 2},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.object->transform().setLocalPosition(m.local);
+        EXPECT_TRUE(hitsAt(m.x));
+        EXPECT_TRUE(hitsAt(m.x)) << "a second ray with nothing moved in between";
+        EXPECT_FALSE(hitsAt(m.x - 1.0f));
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCounter.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -140,15 +141,62 @@ TEST_F(GlRenderer, EqualShapesShareAMeshAndAnEditedShapeDrawsItsNewGeometry) {
     auto& a = prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1});
     a.emissive = {1, 0, 0, 1};
     a.size = {0.2f, 0.2f, 0.2f};
-    prop(MeshShape::Box, {-1, 0, 5}, {0, 0, 0, 1}).size = {0.2f, 0.2f, 0.2f};
+    prop(MeshShape::Box, {-1, 0, 5}, {0, 0, 0, 1}).size = {0.2f, 0.3f, 0.4f};
     render();
-    EXPECT_EQ(renderer_->meshCount(), 1u);
+    EXPECT_EQ(renderer_->meshCount(), 1u) << "boxes of any size stretch one box";
     // Only the box's edge is off centre: grow it and the centre's neighbour turns red.
     const glm::ivec2 beside = kSize / 2 + glm::ivec2{8, 0};
     EXPECT_EQ(draw(beside)[0], 0);
     a.size = {2, 2, 2};
     EXPECT_EQ(draw(beside)[0], 255);
-    EXPECT_EQ(renderer_->meshCount(), 2u);
+    // A lathe does not stretch: a new profile is a new mesh.
+    a.shape = MeshShape::Lathe;
+    a.profile = {{0.0f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {0.0f, 0.1f}};
+    EXPECT_EQ(draw(beside)[0], 0);
+    a.profile = {{0.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    EXPECT_EQ(draw(beside)[0], 255);
+    EXPECT_EQ(renderer_->meshCount(), 3u);
+}
+
+TEST(GlRendererBatches, DrawsOneCallPerMeshAndPictureAndNoneForWhatIsOutOfView) {
+    BR_REQUIRE_DISPLAY_OR_SKIP();
+    struct Case {
+        const char* what;
+        int boxes, glasses;
+        glm::vec3 offset;  // moves every prop
+        std::uint64_t draws;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, {}, 0},
+        {"forty boxes", 40, 0, {}, 1},
+        {"forty boxes and ten glasses", 40, 10, {}, 2},
+        {"all of them behind the camera", 40, 10, {0, 0, -20}, 0},
+        {"all of them far off to the side", 40, 10, {200, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        render_test::GlContext gl(kSize.x, kSize.y);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        engine::World world;
+        auto& cam = world.createObject("Camera").addComponent<engine::Camera>();
+        cam.background = kBackground;
+        for (int i = 0; i < c.boxes + c.glasses; ++i) {
+            auto& r = world.createObject("Prop").addComponent<MeshRenderer>();
+            r.size = glm::vec3(0.1f + 0.01f * static_cast<float>(i));
+            r.transparent = i >= c.boxes;
+            r.color = {1, 0, 0, r.transparent ? 0.5f : 1.0f};
+            const int column = i % 8, row = i / 8;
+            r.transform().setPosition(c.offset + glm::vec3(static_cast<float>(column) - 4.0f,
+                                                           static_cast<float>(row) - 3.0f,
+                                                           8.0f + static_cast<float>(i % 3)));
+        }
+        std::string error;
+        auto renderer = engine::Renderer::create(world, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        const std::uint64_t before = engine::draw_counter::count();
+        renderer->drawFrame(kSize);
+        EXPECT_EQ(engine::draw_counter::count() - before, c.draws);
+    }
 }
 
 TEST_F(GlRenderer, LightsBrightenWhatTheyReach) {

@@ -55,6 +55,10 @@ TEST(UiSystemRaycast, HigherSortOrderCanvasesLieAboveWhateverTheirTreeOrder) {
     // A canvas whose component is disabled takes no touches.
     hud.getComponent<engine::Canvas>()->setEnabled(false);
     EXPECT_EQ(hit(w.ui, centre()), "Popup");
+    // Enabled again, it lies where the tree puts it: under the later canvas of equal order.
+    hud.getComponent<engine::Canvas>()->setEnabled(true);
+    EXPECT_EQ(hit(w.ui, centre(75, 0)), "OverlayImage");
+    EXPECT_EQ(hit(w.ui, centre(-75, 0)), "HudImage");
 }
 
 TEST(UiSystemRaycast, HiddenAndNonTargetGraphicsLetTouchesThrough) {
