@@ -96,6 +96,13 @@ void keepShot(const std::string& label, glm::ivec2 size) {
     }
 }
 
+// With BR_LAYOUT_LOCALE=LOCALE ("ar", "ja_JP.UTF-8") the screens are laid out in that language,
+// as on a device set to it.
+std::string layoutLocale() {
+    const char* locale = std::getenv("BR_LAYOUT_LOCALE");
+    return locale != nullptr ? locale : "";
+}
+
 std::string pathOf(const engine::GameObject& o) {
     return o.parent() == nullptr ? o.name() : pathOf(*o.parent()) + "/" + o.name();
 }
@@ -126,7 +133,8 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
 
     app::registerAllComponents();
     engine::World world;
-    app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+    app::installServices(
+        world, {.prefs = std::make_unique<engine::MemoryPrefs>(), .locale = layoutLocale()});
     // The layout at rest: a pulsing button grows into the margin and back by design.
     game::MotionChoice::setForRun(true);
     auto& scenes = engine::SceneManager::install(world, test_support::gameAssets());
