@@ -243,8 +243,8 @@ TEST_F(PageActions, PolicyPagesOpenTheirAddressesAndRefuseOthers) {
     configs.TermsOfService();
     EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);
     // A document's address may be anything: only web addresses reach the system.
-    for (std::string bad : {std::string("file:///etc/passwd"), std::string("https://a\nb"),
-                            "https://x.org/" + std::string(2000, 'a')}) {
+    for (const std::string& bad : {std::string("file:///etc/passwd"), std::string("https://a\nb"),
+                                   "https://x.org/" + std::string(2000, 'a')}) {
         configs.MenuAdImageLink = bad;
         configs.MenuAdClicked();
         EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);

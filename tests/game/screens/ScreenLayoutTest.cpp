@@ -90,7 +90,7 @@ void keepShot(const std::string& label, glm::ivec2 size) {
     // GL rows run bottom up.
     for (int y = size.y - 1; y >= 0; --y) {
         for (int x = 0; x < size.x; ++x) {
-            const auto* p = &rgba[static_cast<std::size_t>((y * size.x + x) * 4)];
+            const auto* p = &rgba[static_cast<std::size_t>(y * size.x + x) * 4];
             out.write(reinterpret_cast<const char*>(p), 3);
         }
     }
@@ -118,7 +118,7 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 }
 
 class GlScreenLayout : public testing::TestWithParam<Screen> {
-protected:
+public:
     ~GlScreenLayout() override { game::resetRunValues(); }
 };
 
