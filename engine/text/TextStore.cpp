@@ -140,6 +140,17 @@ bool TextStore::has(std::string_view id) {
     return wordsOf(SupportedLanguages::English).contains(std::string(id));
 }
 
+bool TextStore::saysInAnyLanguage(std::string_view id, std::string_view text) {
+    start();
+    if (text == id) return true;
+    const std::string key(id);
+    for (const Language& language : languages()) {
+        const WordMap& words = wordsOf(language.code);
+        if (auto it = words.find(key); it != words.end() && it->second == text) return true;
+    }
+    return false;
+}
+
 SupportedLanguages TextStore::currentLanguage() {
     start();
     return current_;

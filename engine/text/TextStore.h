@@ -50,6 +50,9 @@ public:
     // The word in the current language, else its English, else `id` itself.
     const std::string& text(std::string_view id) override;
     bool has(std::string_view id);
+    // True when `text` is the word `id` in any of the languages (or `id` itself): what was
+    // written in one language and is read back after a change, such as a reminder's text.
+    bool saysInAnyLanguage(std::string_view id, std::string_view text);
 
     SupportedLanguages currentLanguage();
     const Language& current() { return languageOf(currentLanguage()); }

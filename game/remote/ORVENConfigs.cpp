@@ -16,6 +16,7 @@
 #include "engine/net/Net.h"
 #include "engine/net/WholeFile.h"
 #include "engine/render/PictureFile.h"
+#include "engine/text/TextStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -453,9 +454,8 @@ std::string ORVENConfigs::storeAddress() const {
 void ORVENConfigs::ShareOurGame() {
     engine::SystemShell* shell = engine::SystemShell::find(world());
     if (shell == nullptr) return;
-    shell->shareText(
-        productName,
-        "Hey..! PLAY THIS AWESOME GAME. GET IT ON THE PLAYSTORE AT LINK @ " + storeAddress());
+    shell->shareText(productName, engine::TextStore::fillIn(
+                                      engine::TextStore::word("ShareMessageID"), {storeAddress()}));
 }
 
 void ORVENConfigs::openAddress(const std::string& address) {

@@ -56,10 +56,19 @@ void OrvenNotifications::onApplicationFocus(bool focused) {
 }
 
 // A reminder's text in the current language: the authored entries are word ids (other text
-// shows as it is). A reminder sent before the language changed stays in its language, and so
-// does the check of the one the game was opened from.
+// shows as it is). A reminder sent before the language changed stays in its language.
 std::string OrvenNotifications::textOf(const std::string& entry) {
     return engine::TextStore::wordOr(entry, entry);
+}
+
+// The player may have changed language since the reminder went out: the rewarded entry in any
+// language pays. An entry that is not a word id (a scene's own text) is matched as it stands.
+bool OrvenNotifications::isRewardedText(const std::string& shown) {
+    const std::string& entry = notifString.front();
+    if (shown.empty()) return false;
+    if (engine::TextStore* store = engine::TextStore::find(world()))
+        return store->has(entry) ? store->saysInAnyLanguage(entry, shown) : shown == entry;
+    return shown == entry;
 }
 
 void OrvenNotifications::scheduleReminders() {
@@ -94,7 +103,7 @@ void OrvenNotifications::NotificationCallback() {
     if (notifications == nullptr || notifString.empty()) return;
     const engine::Text* label = openText.get();
     const std::string& shown = label != nullptr ? label->text : notifications->openedFrom();
-    if (shown != textOf(notifString.front()) || !notifications->claimOpening()) return;
+    if (!isRewardedText(shown) || !notifications->claimOpening()) return;
     GameEnumsManager::AddCoins(kOpeningReward);
     const std::string message = engine::TextStore::word("NotificationCoinsToastID");
     if (ORVENConfigs* configs = ORVENConfigs::instance.get()) {

@@ -41,6 +41,7 @@ public:
 
 private:
     static std::string textOf(const std::string& entry);
+    bool isRewardedText(const std::string& shown);
     engine::Notifications* service();
     void scheduleReminders();
 };

@@ -3,6 +3,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/text/TextStore.h"
 #include "game/level/Prelf.h"
 #include "game/remote/ORVENConfigs.h"
 #include "game/rewards/WatchVideoToUnlock.h"
@@ -32,7 +33,8 @@ void RewardedAds::describe(engine::TypeBuilder<RewardedAds>& t) {
 }
 
 std::string RewardedAds::coinsToast(int amount) {
-    return std::to_string(amount) + "Coins added Successfully.";
+    return engine::TextStore::fillIn(engine::TextStore::word("CoinsAddedToastID"),
+                                     {std::to_string(amount)});
 }
 
 void RewardedAds::ShowRewardedAds() {

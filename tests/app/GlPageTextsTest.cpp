@@ -1,6 +1,7 @@
 // Every page of every shipped scene in every language, drawn at 1280 x 720: each text fits its
 // element's rectangle at a size the layout allows, without running out of room (an ellipsis),
-// and with a glyph for every character. Hidden pages and popups are drawn as they would show.
+// and with a glyph for every character. Hidden pages and popups, and elements still waiting for
+// their entrance tween, are drawn as they would show.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,16 @@ struct Placed {
     float alignX;
 };
 
+// Elements still waiting for their entrance tween (scale 0, as the tween leaves them until their
+// page opens) are grown to the full size they show at.
+void growWaitingElements(engine::World& world) {
+    world.forEachObject([](engine::GameObject& object) {
+        engine::Transform& t = object.transform();
+        const glm::vec3 s = t.localScale();
+        if (s.x == 0.0f || s.y == 0.0f) t.setLocalScale({1.0f, 1.0f, s.z == 0.0f ? 1.0f : s.z});
+    });
+}
+
 Placed place(const engine::Text& text, const engine::RectTransform& rt) {
     const engine::Canvas* canvas = rt.canvas();
     // A page growing into view scales its labels with it.
@@ -71,6 +82,7 @@ TEST(GlPageTexts, EveryPageInEveryLanguageFitsItsTextsInsideTheirElements) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(scenes.loadNow(scene));
         world.step(1.0f / 60.0f);
+        growWaitingElements(world);
         for (const engine::Language& language : engine::languages()) {
             store.setCurrentLanguage(language.code);
             cache.setLanguage(language.tag, language.rightToLeft);

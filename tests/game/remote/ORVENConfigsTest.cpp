@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/remote/ORVENMoreGames.h"
 #include "tests/game/rewards/FakeAds.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct PageActions : testing::Test {
     engine::Net& net = engine::Net::install(world, engine::NetMode::LocalOnly);
     engine::Input& input = engine::Input::install(world);
     engine::Tweens& tweens = engine::Tweens::install(world);
+    engine::TextStore& words = test_support::installGameWords(world);
     ORVENConfigs& configs = world.createObject("Configs").addComponent<ORVENConfigs>();
 
     // The switches a configuration document would set for the level complete page.
@@ -241,8 +243,8 @@ TEST_F(PageActions, PolicyPagesOpenTheirAddressesAndRefuseOthers) {
     configs.TermsOfService();
     EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);
     // A document's address may be anything: only web addresses reach the system.
-    for (std::string bad : {std::string("file:///etc/passwd"), std::string("https://a\nb"),
-                            "https://x.org/" + std::string(2000, 'a')}) {
+    for (const std::string& bad : {std::string("file:///etc/passwd"), std::string("https://a\nb"),
+                                   "https://x.org/" + std::string(2000, 'a')}) {
         configs.MenuAdImageLink = bad;
         configs.MenuAdClicked();
         EXPECT_EQ(shell.lastOpened(), configs.licenceAgreementAddress);

@@ -18,6 +18,7 @@
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/script/Script.h"
+#include "engine/text/TextStore.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Words.h"
 
@@ -135,6 +136,37 @@ TEST_F(Reminders, OtherOpeningsPayNothing) {
         if (c.id != nullptr) s.openedWith(c.id);
         make(kTexts).NotificationCallback();
         EXPECT_EQ(coins(), 0);
+    }
+}
+
+TEST_F(Reminders, AReminderPaysInWhateverLanguageItWasSent) {
+    const std::vector<std::string> words = {"Reminder1ID", "Reminder2ID"};
+    engine::TextStore& store = *engine::TextStore::find(world);
+    struct Case {
+        const char* what;
+        std::size_t opened;  // which of the two reminders opened the game
+        int coins;
+    } cases[] = {
+        {"the rewarded one", 0, 500},
+        {"another one", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.services().get<engine::Prefs>().setInt("coins", 0);
+        // Sent while the game spoke German...
+        store.setCurrentLanguage(engine::SupportedLanguages::German);
+        engine::Notifications& s = engine::Notifications::install(
+            world, std::make_unique<engine::RecordingNotifications>(world));
+        for (const std::string& w : words) {
+            const std::string text = store.text(w);
+            s.send({"Bottle Range", text, hours(6), "", "", text});
+        }
+        ASSERT_NE(s.pending()[0].data, "Your daily coins are waiting. Come and collect them!");
+        // ...and opened after the player chose English.
+        store.setCurrentLanguage(engine::SupportedLanguages::English);
+        s.openedWith(s.pending()[c.opened].id);
+        make(words).NotificationCallback();
+        EXPECT_EQ(coins(), c.coins);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/remote/SharePopup.h"
 #include "game/remote/UpdateGamePopup.h"
 #include "tests/support/TraceEvents.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct TemplatePopups : testing::Test {
     game::ORVENConfigs& configs = world.createObject("Configs").addComponent<game::ORVENConfigs>();
 
     TemplatePopups() {
+        test_support::installGameWords(world);
         configs.storePageAddress = "https://play.google.com/store/apps/details?id=";
         configs.bundleIdentifier = "com.bottlerange.game";
         configs.productName = "Bottle Range";

@@ -22,6 +22,7 @@
 #include "game/state/GameEnums.h"
 #include "game/state/GameEnumsManager.h"
 #include "tests/game/rewards/FakeAds.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct RewardButton : testing::Test {
     int traceSink = 0;
 
     RewardButton() {
+        test_support::installGameWords(world);
         world.createObject("Configs").addComponent<game::ORVENConfigs>();
         GameEnumsManager::TotalCoins(1000);
         traceSink = engine::trace::addSink([this](std::string_view line) {

@@ -17,6 +17,7 @@
 #include "game/remote/ORVENConfigs.h"
 #include "game/state/MotionChoice.h"
 #include "tests/game/rewards/WriteJournal.h"
+#include "tests/support/Words.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct FirstScreen {
     explicit FirstScreen(std::vector<JournalPrefs::Write> before)
         : prefs(static_cast<JournalPrefs&>(world.services().provide<engine::Prefs>(
               std::make_unique<JournalPrefs>(std::move(before))))) {
+        test_support::installGameWords(world);
         configs.WelcomeBonus = kBonus;
         configs.loadingPage = &loadingPage;
         configs.welcomeBonusPopup = &popup;

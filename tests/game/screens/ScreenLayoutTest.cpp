@@ -90,10 +90,17 @@ void keepShot(const std::string& label, glm::ivec2 size) {
     // GL rows run bottom up.
     for (int y = size.y - 1; y >= 0; --y) {
         for (int x = 0; x < size.x; ++x) {
-            const auto* p = &rgba[static_cast<std::size_t>((y * size.x + x) * 4)];
+            const auto* p = &rgba[static_cast<std::size_t>(y * size.x + x) * 4];
             out.write(reinterpret_cast<const char*>(p), 3);
         }
     }
+}
+
+// With BR_LAYOUT_LOCALE=LOCALE ("ar", "ja_JP.UTF-8") the screens are laid out in that language,
+// as on a device set to it.
+std::string layoutLocale() {
+    const char* locale = std::getenv("BR_LAYOUT_LOCALE");
+    return locale != nullptr ? locale : "";
 }
 
 std::string pathOf(const engine::GameObject& o) {
@@ -111,7 +118,7 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 }
 
 class GlScreenLayout : public testing::TestWithParam<Screen> {
-protected:
+public:
     ~GlScreenLayout() override { game::resetRunValues(); }
 };
 
@@ -126,7 +133,8 @@ TEST_P(GlScreenLayout, EveryVisibleElementLiesInsideTheWindowAtEveryShape) {
 
     app::registerAllComponents();
     engine::World world;
-    app::installServices(world, {.prefs = std::make_unique<engine::MemoryPrefs>()});
+    app::installServices(
+        world, {.prefs = std::make_unique<engine::MemoryPrefs>(), .locale = layoutLocale()});
     // The layout at rest: a pulsing button grows into the margin and back by design.
     game::MotionChoice::setForRun(true);
     auto& scenes = engine::SceneManager::install(world, test_support::gameAssets());
