@@ -45,10 +45,9 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::create(std::string& error) {
     if (!pass) return nullptr;
     auto white = std::make_unique<TextureCache>(AssetFolders{});
     TextureCache* textures = white.get();
-    return std::unique_ptr<OverlayRenderer>(
-        new OverlayRenderer(std::move(pass), std::move(white), textures,
-                            std::make_unique<UiAtlas>(kAdvertPageSize, kAdvertMaxPages),
-                            kAdvertTextCapacity));
+    return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(
+        std::move(pass), std::move(white), textures,
+        std::make_unique<UiAtlas>(kAdvertPageSize, kAdvertMaxPages), kAdvertTextCapacity));
 }
 
 OverlayRenderer::OverlayRenderer(std::unique_ptr<QuadPass> pass,
@@ -106,8 +105,8 @@ void OverlayRenderer::drawRect(const OverlayItem& item) {
     const bool withPictures = ownTextures_ == nullptr;
     const Texture* t = withPictures && !item.sprite.empty() ? textures_.get(item.sprite) : nullptr;
     if (t == nullptr) {
-        pass_->quad(item.min, item.min + glm::vec2{item.size.x * fill, item.size.y},
-                    white_.uvMin, white_.uvMax, white_.texture, item.color);
+        pass_->quad(item.min, item.min + glm::vec2{item.size.x * fill, item.size.y}, white_.uvMin,
+                    white_.uvMax, white_.texture, item.color);
         return;
     }
     const AtlasImage& image = sprite(*t);

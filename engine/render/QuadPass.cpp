@@ -112,8 +112,8 @@ void QuadPass::quad(glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,
                                  {a.x, b.y, uvMin.x, uvMax.y},
                                  {b.x, b.y, uvMax.x, uvMax.y}};
     for (const auto& c : corners)
-        vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], color.r, color.g, color.b,
-                                           color.a});
+        vertices_.insert(vertices_.end(),
+                         {c[0], c[1], c[2], c[3], color.r, color.g, color.b, color.a});
 }
 
 void QuadPass::flush() {

@@ -48,7 +48,8 @@ void TextCache::evictOne() {
 }
 
 bool TextCache::makeRoom(glm::ivec2 size, UiAtlas::Slot& slot) {
-    const std::size_t bytes = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
     while (!entries_.empty() && (entries_.size() >= capacity_ || bytes_ + bytes > kMaxBytes))
         evictOne();
     for (;;) {
@@ -58,7 +59,8 @@ bool TextCache::makeRoom(glm::ivec2 size, UiAtlas::Slot& slot) {
     }
 }
 
-const AtlasImage* TextCache::get(std::string_view text, int pixelSize, glm::ivec2 box, float alignX) {
+const AtlasImage* TextCache::get(std::string_view text, int pixelSize, glm::ivec2 box,
+                                 float alignX) {
     if (text.empty() || !ready() || pixelSize <= 0 || box.x <= 0 || box.y <= 0) return nullptr;
     // Built in place: labels are looked up every frame and should not allocate.
     std::string& key = keyBuffer_;
@@ -89,8 +91,8 @@ const AtlasImage* TextCache::get(std::string_view text, int pixelSize, glm::ivec
         }
         if (rgba != nullptr) SDL_FreeSurface(rgba);
     }
-    while (!entries_.empty() && (entries_.size() >= capacity_ ||
-                                 bytes_ + pixelBytes(entry.image) > kMaxBytes))
+    while (!entries_.empty() &&
+           (entries_.size() >= capacity_ || bytes_ + pixelBytes(entry.image) > kMaxBytes))
         evictOne();
     bytes_ += pixelBytes(entry.image);
     entries_.push_front(std::move(entry));

@@ -45,7 +45,7 @@ public:
     // White text on transparent, for tinting, fitted to `box` pixels and its lines placed at
     // `alignX` of its width; null for empty text or when no font is ready.
     const AtlasImage* get(std::string_view text, int pixelSize, glm::ivec2 box = kNoBox,
-                       float alignX = 0.5f);
+                          float alignX = 0.5f);
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
 
@@ -62,8 +62,8 @@ private:
 
     struct Entry {
         std::string key;
-        AtlasImage image;      // texture 0 when the text drew nothing
-        UiAtlas::Slot slot;    // invalid for a label with a texture of its own
+        AtlasImage image;    // texture 0 when the text drew nothing
+        UiAtlas::Slot slot;  // invalid for a label with a texture of its own
         Texture own;
     };
     std::unique_ptr<UiAtlas> ownAtlas_;

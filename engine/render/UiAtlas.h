@@ -63,8 +63,8 @@ private:
         int page = 0;
         int y = 0;
         int height = 0;
-        int x = 0;      // next free column
-        int live = 0;   // images not yet released
+        int x = 0;            // next free column
+        int live = 0;         // images not yet released
         bool reused = false;  // emptied since onReuse_ was last called for it
     };
     bool addPage();

@@ -33,9 +33,9 @@ TEST_F(GlUiAtlas, PacksWithoutOverlapAddsPagesUpToItsLimitThenRefuses) {
         bool fits;
     };
     // 30 + 2 margin: four per page.
-    const std::vector<Case> cases = {{{30, 30}, true}, {{30, 30}, true}, {{30, 30}, true},
-                                     {{30, 30}, true}, {{30, 30}, true}, {{30, 30}, true},
-                                     {{30, 30}, true}, {{30, 30}, true}, {{30, 30}, false},
+    const std::vector<Case> cases = {{{30, 30}, true},  {{30, 30}, true}, {{30, 30}, true},
+                                     {{30, 30}, true},  {{30, 30}, true}, {{30, 30}, true},
+                                     {{30, 30}, true},  {{30, 30}, true}, {{30, 30}, false},
                                      {{63, 10}, false},  // with its margin, wider than a page
                                      {{0, 10}, false}};
     std::vector<engine::UiAtlas::Slot> slots;
