@@ -85,7 +85,7 @@ const AtlasImage* TextCache::get(std::string_view text, int pixelSize, glm::ivec
             SDL_UnlockSurface(rgba);
             entry.image = atlas_.image(entry.slot);
         } else {
-            // Larger than a page: rare, and drawn in a batch of its own.
+            // Larger than a page, or the pages are full of pictures: drawn in a batch of its own.
             entry.own = uploadSurface(rgba);
             entry.image = {entry.own.id, entry.own.width, entry.own.height};
         }
