@@ -1,12 +1,15 @@
 #pragma once
-// Rendered texts as textures, one per (text, size, box, alignment, language), kept in a bounded
-// cache that drops the least recently used: at most `capacity` textures and kMaxBytes of their
-// pixels. Laid out by TextLayout (fonts per script, bidirectional order, shaping, line breaks,
+// Rendered texts as images, one per (text, size, box, alignment, language), kept in a bounded
+// cache that drops the least recently used: at most `capacity` images and kMaxBytes of their
+// pixels. They are packed into the pages of an atlas (the interface's, when it is given one, so
+// that labels and pictures draw in the same batches); one too large for a page has a texture of
+// its own. Laid out by TextLayout (fonts per script, bidirectional order, shaping, line breaks,
 // fitting the box). Needs a current GL context for its whole life.
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +18,7 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiAtlas.h"
 
 namespace engine {
 
@@ -25,8 +29,13 @@ public:
     // The box of a text that has none: wide and high enough never to shrink it.
     static constexpr glm::ivec2 kNoBox{16384, 4096};
 
-    // `capacity` rendered strings are kept at most.
-    explicit TextCache(std::size_t capacity = 256);
+    // The pages of an atlas of its own, when it is given none.
+    static constexpr int kOwnPageSize = 2048;
+    static constexpr int kOwnMaxPages = 2;
+
+    // `capacity` rendered strings are kept at most, in `atlas` (which must outlive it) or in
+    // one of its own.
+    explicit TextCache(std::size_t capacity = 256, UiAtlas* atlas = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -35,8 +44,8 @@ public:
     bool ready() const { return layout_.ready(); }
     // White text on transparent, for tinting, fitted to `box` pixels and its lines placed at
     // `alignX` of its width; null for empty text or when no font is ready.
-    const Texture* get(std::string_view text, int pixelSize, glm::ivec2 box = kNoBox,
-                       float alignX = 0.5f);
+    const AtlasImage* get(std::string_view text, int pixelSize, glm::ivec2 box = kNoBox,
+                          float alignX = 0.5f);
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
 
@@ -47,11 +56,18 @@ public:
 
 private:
     void evictOne();
+    // Where a label of `size` pixels goes, evicting the least recently used until there is
+    // room; false when the others make no room for it.
+    bool makeRoom(glm::ivec2 size, UiAtlas::Slot& slot);
 
     struct Entry {
         std::string key;
-        Texture texture;
+        AtlasImage image;    // texture 0 when the text drew nothing
+        UiAtlas::Slot slot;  // invalid for a label with a texture of its own
+        Texture own;
     };
+    std::unique_ptr<UiAtlas> ownAtlas_;
+    UiAtlas& atlas_;
     std::size_t capacity_;
     std::size_t bytes_ = 0;
     TextLayout layout_;

@@ -96,7 +96,7 @@ TEST(GlPageTexts, EveryPageInEveryLanguageFitsItsTextsInsideTheirElements) {
                                         std::to_string(p.box.y) + std::string(language.tag);
                 if (!seen.insert(key).second) return;
                 ++drawn;
-                const engine::Texture* t = cache.get(text->text, p.pixelSize, p.box, p.alignX);
+                const engine::AtlasImage* t = cache.get(text->text, p.pixelSize, p.box, p.alignX);
                 const engine::TextFit fit = cache.layout().fit(text->text, p.pixelSize, p.box);
                 const bool inside = t != nullptr && t->width <= p.box.x && t->height <= p.box.y;
                 const bool missing = !cache.layout().missingGlyphs(text->text).empty();

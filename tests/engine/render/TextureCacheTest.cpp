@@ -179,14 +179,14 @@ TEST_F(GlTextureCache, TextCacheKeepsItsBoundAndRendersAgainAfterEviction) {
     engine::TextCache text(2);
     ASSERT_TRUE(text.ready());
     EXPECT_EQ(text.get("", 20), nullptr);
-    const engine::Texture* a = text.get("one", 20);
+    const engine::AtlasImage* a = text.get("one", 20);
     ASSERT_NE(a, nullptr);
     EXPECT_GT(a->width, 0);
     const int width = a->width;
     ASSERT_NE(text.get("two", 20), nullptr);
     ASSERT_NE(text.get("three", 20), nullptr);
     EXPECT_EQ(text.size(), 2u);
-    const engine::Texture* again = text.get("one", 20);
+    const engine::AtlasImage* again = text.get("one", 20);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->width, width);
     EXPECT_EQ(text.size(), 2u);
