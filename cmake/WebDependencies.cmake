@@ -16,6 +16,9 @@ set(ENV{PKG_CONFIG_PATH} "")
 # Headers that stand in for what emscripten lacks (a C++20 <coroutine>, a GL loader).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A routine resuming another from its await_suspend is a tail call in clang's coroutines.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 # Data errors are thrown and caught (a bad file is logged and recovered from), so exceptions are
 # caught in the browser too rather than aborting the page.
 add_compile_options(-fexceptions)
