@@ -55,6 +55,8 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
-# Not yet in the browser build: the font lookup and the downloads have no web backend.
+# The font lookup answers from the fonts packed into the page (compat/fontconfig).
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+# Downloads go through emscripten's fetch (engine/net/web/Net.cpp).
 add_library(PkgConfig::CURL INTERFACE IMPORTED)
+target_link_options(PkgConfig::CURL INTERFACE -sFETCH=1)
