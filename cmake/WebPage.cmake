@@ -5,7 +5,9 @@
 # /built-assets (the web build cannot run the generators it compiles) and the fonts at /fonts.
 #
 # bottle-range-node: the same program for Node.js on the real file system, with no window: the
-# headless runs and scripts, so the wasm build of the game is tested without a browser.
+# headless runs and scripts, so the wasm build of the game is tested without a browser. Like the
+# page it finds assets/ and built-assets/ in its working folder (tools/web/test-node.sh links
+# them there).
 set(BR_WEB_GENERATED_ASSETS "${CMAKE_SOURCE_DIR}/build/release/assets"
     CACHE PATH "A desktop build's generated assets, packed into the page")
 set(BR_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
