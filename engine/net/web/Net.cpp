@@ -184,9 +184,8 @@ std::size_t Net::inFlight() const {
 }
 
 // The browser's own idea of being online (navigator.onLine); outside a browser, offline.
-EM_JS(int, brNavigatorOnline, (), {
-    return (typeof navigator !== 'undefined' && navigator.onLine) ? 1 : 0;
-});
+EM_JS(int, brNavigatorOnline, (),
+      { return (typeof navigator != = 'undefined' && navigator.onLine) ? 1 : 0; });
 
 bool interfaceReachable() {
     return brNavigatorOnline() != 0;

@@ -11,12 +11,14 @@
 #define ALC_STEREO_SOFT 0x1501
 #define ALC_FLOAT_SOFT 0x1406
 
-inline ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar* /*deviceName*/) { return nullptr; }
+inline ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar* /*deviceName*/) {
+    return nullptr;
+}
 
 inline ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* /*device*/, ALCsizei /*frequency*/,
                                                  ALCenum /*channels*/, ALCenum /*type*/) {
     return ALC_FALSE;
 }
 
-inline void alcRenderSamplesSOFT(ALCdevice* /*device*/, ALCvoid* /*buffer*/,
-                                 ALCsizei /*samples*/) {}
+inline void alcRenderSamplesSOFT(ALCdevice* /*device*/, ALCvoid* /*buffer*/, ALCsizei /*samples*/) {
+}

@@ -13,7 +13,8 @@ inline int epoxy_gl_version() {
     if (text == nullptr) return 0;
     // "OpenGL ES 3.0 (WebGL 2.0 ...)": the first digit, a dot, and the next digit.
     const char* p = text;
-    while (*p != '\0' && (*p < '0' || *p > '9')) ++p;
+    while (*p != '\0' && (*p < '0' || *p > '9'))
+        ++p;
     if (p[0] == '\0' || p[1] != '.' || p[2] < '0' || p[2] > '9') return 0;
     return (p[0] - '0') * 10 + (p[2] - '0');
 }

@@ -32,8 +32,12 @@ struct FcPattern {
     std::string file;
 };
 
-inline FcConfig* FcInitLoadConfigAndFonts() { return new FcConfig{}; }
-inline void FcConfigDestroy(FcConfig* config) { delete config; }
+inline FcConfig* FcInitLoadConfigAndFonts() {
+    return new FcConfig{};
+}
+inline void FcConfigDestroy(FcConfig* config) {
+    delete config;
+}
 
 // A name such as "DejaVu Sans:bold": the family is what comes before the first ':' or '-'.
 inline FcPattern* FcNameParse(const FcChar8* name) {
@@ -50,12 +54,12 @@ inline FcPattern* FcFontMatch(FcConfig* /*config*/, FcPattern* pattern, FcResult
     const FcWebFont* chosen = &kFcWebFonts[0];
     for (const FcWebFont& font : kFcWebFonts) {
         const std::string family = font.family;
-        const bool same = family.size() == pattern->family.size() &&
-                          std::equal(family.begin(), family.end(), pattern->family.begin(),
-                                     [](char a, char b) {
-                                         return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b));
-                                     });
+        const bool same =
+            family.size() == pattern->family.size() &&
+            std::equal(family.begin(), family.end(), pattern->family.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            });
         if (same) {
             chosen = &font;
             break;
@@ -72,4 +76,6 @@ inline FcResult FcPatternGetString(const FcPattern* pattern, const char* object,
     *value = reinterpret_cast<FcChar8*>(const_cast<char*>(pattern->file.c_str()));
     return FcResultMatch;
 }
-inline void FcPatternDestroy(FcPattern* pattern) { delete pattern; }
+inline void FcPatternDestroy(FcPattern* pattern) {
+    delete pattern;
+}
