@@ -54,7 +54,7 @@ web: deps
 	cmake --preset release
 	cmake --build --preset release --target generated-assets -j $(JOBS)
 	cmake --preset web
-	cmake --build --preset web --target bottle-range bottle-range-node -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web --target bottle-range bottle-range-node -j $(JOBS)
 
 serve-web:
 	tools/web/serve.sh $(WEB_PORT)

@@ -183,9 +183,13 @@ std::size_t Net::inFlight() const {
     return transfers_->live.size();
 }
 
-// The browser's own idea of being online (navigator.onLine); outside a browser, offline.
-EM_JS(int, brNavigatorOnline, (),
-      { return (typeof navigator != = 'undefined' && navigator.onLine) ? 1 : 0; });
+// The browser's own idea of being online (navigator.onLine); outside a browser, offline. The
+// body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(int, brNavigatorOnline, (), {
+    return (typeof navigator !== 'undefined' && navigator.onLine) ? 1 : 0;
+});
+// clang-format on
 
 bool interfaceReachable() {
     return brNavigatorOnline() != 0;
