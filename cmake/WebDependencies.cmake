@@ -21,8 +21,8 @@ add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 # Data errors are thrown and caught (a bad file is logged and recovered from), so exceptions are
 # caught in the browser too rather than aborting the page.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
