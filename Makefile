@@ -54,12 +54,14 @@ web: deps
 	cmake --preset release
 	cmake --build --preset release --target generated-assets -j $(JOBS)
 	cmake --preset web
-	NODE_PATH=/usr/share/nodejs cmake --build --preset web --target bottle-range bottle-range-node -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) \
+	  --target bottle-range bottle-range-node web-compat-tests
 
 serve-web:
 	tools/web/serve.sh $(WEB_PORT)
 
 test-web: web
+	node --no-experimental-fetch build/web-cmake/web-compat-tests.js
 	JOBS=$(JOBS) tools/web/test-node.sh
 
 format:

@@ -38,3 +38,9 @@ target_link_libraries(bottle-range-node PRIVATE app_lib)
 # The exit code is the run's verdict, so the runtime exits with main.
 target_link_options(bottle-range-node PRIVATE ${web_common_links} -sENVIRONMENT=node
                     -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The browser build's stand-in headers, tested under Node.js (make test-web).
+find_package(GTest CONFIG REQUIRED PATHS "${BR_WEB_DEPS}/lib/cmake/GTest" NO_DEFAULT_PATH)
+add_executable(web-compat-tests ${CMAKE_SOURCE_DIR}/tests/web/CompatTest.cpp)
+target_link_libraries(web-compat-tests PRIVATE GTest::gtest GTest::gtest_main)
+target_link_options(web-compat-tests PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)

@@ -19,6 +19,10 @@ PREFIX="$CACHE/prefix"
 APT_DIR="$CACHE/apt"
 # Debian's emscripten runs its JavaScript optimizer with node, which finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs
+# Every library is compiled as the game is (cmake/WebDependencies.cmake): a C++ library that
+# throws must throw WebAssembly's exceptions, which the game catches. Part of each stamp, so a
+# change here builds everything again.
+WEB_FLAGS="-fwasm-exceptions"
 
 log() { printf 'web-deps: %s\n' "$*"; }
 die() { printf 'web-deps: %s\n' "$*" >&2; exit 1; }
@@ -99,7 +103,8 @@ build_cmake() {
   emcmake cmake -S "$src" -B "$bld" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-    -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
+    -DCMAKE_POLICY_DEFAULT_CMP0077=NEW -DCMAKE_C_FLAGS="$WEB_FLAGS" -DCMAKE_CXX_FLAGS="$WEB_FLAGS" \
+    "$@" >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   cmake --build "$bld" -j "$JOBS" >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
 }
@@ -118,7 +123,8 @@ build_configure() {
     esac
   done
   # shellcheck disable=SC2086
-  (cd "$bld" && emconfigure "$src/configure" --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+  (cd "$bld" && CFLAGS="-O2 $WEB_FLAGS" CXXFLAGS="-O2 $WEB_FLAGS" \
+    emconfigure "$src/configure" --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
     --disable-shared --enable-static $conf) >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   # shellcheck disable=SC2086
   (cd "$bld" && emmake make -j "$JOBS" $makevars && emmake make install $makevars) >>"$bld.log" 2>&1 ||
@@ -135,7 +141,7 @@ grep -v '^[[:space:]]*\(#\|$\)' "$LIST" | while read -r name pkg recipe opts; do
     case $only in *" $name "*) ;; *) continue ;; esac
   fi
   stamp="$CACHE/stamps/$name"
-  line=$(grep "^$name[[:space:]]" "$LIST")
+  line="$(grep "^$name[[:space:]]" "$LIST") | $WEB_FLAGS"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$line" ]; then
     continue
   fi
