@@ -86,12 +86,20 @@ fetch_source() {
   name=$1 pkg=$2
   dest="$CACHE/src/$name"
   [ -f "$dest/.unpacked" ] && return 0
-  rm -rf "$dest" "$CACHE/download/$name"
+  rm -rf "$dest"
   mkdir -p "$CACHE/download/$name" "$CACHE/src"
-  log "$name: fetching source package $pkg"
-  (cd "$CACHE/download/$name" && apt_private source --download-only "$pkg" >/dev/null)
-  dsc=$(ls "$CACHE/download/$name"/*.dsc | head -n 1)
-  dpkg-source --no-check -x "$dsc" "$dest" >/dev/null
+  dsc=$(ls "$CACHE/download/$name"/*.dsc 2>/dev/null | head -n 1 || true)
+  if [ -z "$dsc" ]; then
+    log "$name: fetching source package $pkg"
+    (cd "$CACHE/download/$name" && apt_private source --download-only "$pkg" >/dev/null)
+    dsc=$(ls "$CACHE/download/$name"/*.dsc | head -n 1)
+  fi
+  # dpkg-source leaves copies of the tarballs beside the tree: unpacked in a folder of its own.
+  rm -rf "$dest.unpacking"
+  mkdir -p "$dest.unpacking"
+  dpkg-source --no-check -x "$dsc" "$dest.unpacking/tree" >/dev/null
+  mv "$dest.unpacking/tree" "$dest"
+  rm -rf "$dest.unpacking"
   touch "$dest/.unpacked"
 }
 
@@ -167,5 +175,8 @@ grep -v '^[[:space:]]*\(#\|$\)' "$LIST" | while read -r name pkg recipe opts; do
   esac
   log "$name: built in $(($(date +%s) - started)) s"
   printf '%s\n' "$line" >"$stamp"
+  # The unpacked source and the build tree are a few hundred MB in all; the downloaded package
+  # (kept) unpacks again if the library is ever rebuilt.
+  rm -rf "$CACHE/src/$name" "$CACHE/work/$name"
 done
 log "libraries in $PREFIX"
