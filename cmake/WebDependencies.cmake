@@ -13,14 +13,17 @@ list(APPEND CMAKE_PREFIX_PATH "${BR_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${BR_WEB_DEPS}/lib/pkgconfig:${BR_WEB_DEPS}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Headers that stand in for what emscripten lacks (a C++20 <coroutine>, a GL loader).
+# Headers that stand in for what emscripten lacks (engine/platform/web/compat).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # A routine resuming another from its await_suspend is a tail call in clang's coroutines.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 # Data errors are thrown and caught (a bad file is logged and recovered from), so exceptions are
-# caught in the browser too rather than aborting the page.
+# caught in the browser too rather than aborting the page. WebAssembly's own exceptions, not
+# emscripten's JavaScript ones, which made a game step 2.2 times the desktop's rather than 1.8.
+# They need a browser from 2022 on. With them a JavaScript exception unwinding the C++ stack runs
+# its destructors: the frame loop cannot rely on emscripten's simulated infinite loop.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
