@@ -3,7 +3,8 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps run test build-release build-test bench fuzz format tidy check clean
+.PHONY: all deps run test build-release build-test bench fuzz format tidy check clean web serve-web \
+        test-web
 
 all: build-release
 
@@ -42,6 +43,26 @@ fuzz: deps
 	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz -j $(JOBS)
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
+
+# The browser build (tools/web/): its libraries built once from Debian's source packages into
+# build/web-deps, the generated assets from the release build, then the page into build/web/
+# and its Node.js twin for the headless scripts. Not part of `make test`.
+WEB_PORT ?= 8080
+
+web: deps
+	JOBS=$(JOBS) tools/web/deps.sh
+	cmake --preset release
+	cmake --build --preset release --target generated-assets -j $(JOBS)
+	cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) \
+	  --target bottle-range bottle-range-node web-compat-tests
+
+serve-web:
+	tools/web/serve.sh $(WEB_PORT)
+
+test-web: web
+	node --no-experimental-fetch build/web-cmake/web-compat-tests.js
+	JOBS=$(JOBS) tools/web/test-node.sh
 
 format:
 	$(SOURCES_TO_FORMAT) | xargs clang-format -i

@@ -1,5 +1,9 @@
 # The system libraries the game builds against (tools/install-deps.sh installs them), for the
-# game's own build and for the fuzz harnesses' separate one.
+# game's own build and for the fuzz harnesses' separate one. The browser build has its own.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)

@@ -51,7 +51,7 @@ bool readPictureFile(const std::string& path, std::vector<unsigned char>& out, s
     }
     out.resize(static_cast<std::size_t>(size));
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(out.data()), size);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
     if (!in) {
         error = "cannot be read";
         return false;
