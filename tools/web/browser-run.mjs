@@ -3,9 +3,10 @@
 // served already (tools/web/serve.sh); the URL's query is the game's command line
 // (index.html?--scene&MenuScene_New). Usage:
 //   node --experimental-websocket tools/web/browser-run.mjs URL SCENE OUT.png [WIDTHxHEIGHT]
-//        [ON-SCENE@X,Y...]
-// Each ON-SCENE@X,Y clicks the canvas at pixel X,Y once ON-SCENE has loaded and settled, to get
-// past a page on the way (the first run's consent page).
+//        [ON-SCENE@X,Y | ON-SCENE#TEXT ...]
+// The ON-SCENE@X,Y clicks go in order, each once ON-SCENE has loaded and the page has settled
+// after the previous one: to get past the pages on the way (a first run's consent and welcome).
+// ON-SCENE#TEXT types TEXT the same way, as key presses.
 // Exits 1 when the scene does not come up within a minute. Only the DevTools protocol is used,
 // over the WebSocket that Node.js has built in.
 import { spawn } from 'node:child_process';
@@ -15,6 +16,10 @@ import { join } from 'node:path';
 
 const [url, scene, out, shape = '1280x576', ...clickArgs] = process.argv.slice(2);
 const clicks = clickArgs.map((c) => {
+  if (c.includes('#')) {
+    const at = c.indexOf('#');
+    return { on: c.slice(0, at), text: c.slice(at + 1) };
+  }
   const [on, at] = c.split('@');
   const [x, y] = at.split(',').map(Number);
   return { on, x, y };
@@ -95,15 +100,36 @@ const loaded = new Promise((resolve) => {
     if (firstFrameAt === undefined && text.includes('first frame presented')) {
       firstFrameAt = params.timestamp;
     }
-    for (const click of clicks) {
-      if (!click.done && text.includes(`scene:: loaded ${click.on}`)) {
-        click.done = true;
-        setTimeout(() => clickAt(click.x, click.y), kSettleMs);
-      }
-    }
+    const found = text.match(/scene:: loaded (\S+)/);
+    if (found) sceneLoaded(found[1]);
     if (text.includes(`scene:: loaded ${scene}`)) resolve(params.timestamp);
   });
 });
+const scenesLoaded = new Set();
+const sceneWaiters = [];
+function sceneLoaded(name) {
+  scenesLoaded.add(name);
+  for (const w of sceneWaiters.splice(0)) {
+    if (w.name === name) w.resolve(); else sceneWaiters.push(w);
+  }
+}
+const whenLoaded = (name) => (scenesLoaded.has(name) ? Promise.resolve()
+  : new Promise((resolve) => sceneWaiters.push({ name, resolve })));
+async function clickInTurn() {
+  for (const click of clicks) {
+    await whenLoaded(click.on);
+    await sleep(kSettleMs);
+    if (click.text !== undefined) await typeText(click.text);
+    else await clickAt(click.x, click.y);
+  }
+}
+async function typeText(text) {
+  console.log(`browser-run: type "${text}"`);
+  for (const ch of text) {
+    await send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch });
+    await send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+  }
+}
 async function clickAt(x, y) {
   console.log(`browser-run: click at ${x},${y}`);
   const at = { x, y, button: 'left', clickCount: 1 };
@@ -119,6 +145,7 @@ await send('Emulation.setDeviceMetricsOverride',
 const start = (await send('Runtime.evaluate', { expression: 'Date.now()', returnByValue: true }))
   .result.value;
 // --verbose: the game logs each scene it loads.
+clickInTurn();
 await send('Page.navigate', { url: `${url}${url.includes('?') ? '&' : '?'}--verbose` });
 const loadedAt = await loaded;
 // The console's timestamp is wall-clock milliseconds; the page's origin is its navigation.
