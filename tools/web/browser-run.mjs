@@ -3,10 +3,10 @@
 // served already (tools/web/serve.sh); the URL's query is the game's command line
 // (index.html?--scene&MenuScene_New). Usage:
 //   node --experimental-websocket tools/web/browser-run.mjs URL SCENE OUT.png [WIDTHxHEIGHT]
-//        [ON-SCENE@X,Y | ON-SCENE#TEXT ...]
+//        [ON-SCENE@X,Y | ON-SCENE*X,Y | ON-SCENE#TEXT ...]
 // The ON-SCENE@X,Y clicks go in order, each once ON-SCENE has loaded and the page has settled
 // after the previous one: to get past the pages on the way (a first run's consent and welcome).
-// ON-SCENE#TEXT types TEXT the same way, as key presses.
+// ON-SCENE*X,Y taps there with a finger instead; ON-SCENE#TEXT types TEXT, as key presses.
 // Exits 1 when the scene does not come up within a minute. Only the DevTools protocol is used,
 // over the WebSocket that Node.js has built in.
 import { spawn } from 'node:child_process';
@@ -20,9 +20,10 @@ const clicks = clickArgs.map((c) => {
     const at = c.indexOf('#');
     return { on: c.slice(0, at), text: c.slice(at + 1) };
   }
-  const [on, at] = c.split('@');
+  const touch = c.includes('*');
+  const [on, at] = c.split(touch ? '*' : '@');
   const [x, y] = at.split(',').map(Number);
-  return { on, x, y };
+  return { on, x, y, touch };
 });
 if (!url || !scene || !out) {
   console.error('usage: browser-run.mjs URL SCENE OUT.png [WIDTHxHEIGHT]');
@@ -120,6 +121,7 @@ async function clickInTurn() {
     await whenLoaded(click.on);
     await sleep(kSettleMs);
     if (click.text !== undefined) await typeText(click.text);
+    else if (click.touch) await tapAt(click.x, click.y);
     else await clickAt(click.x, click.y);
   }
 }
@@ -129,6 +131,12 @@ async function typeText(text) {
     await send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch });
     await send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
   }
+}
+async function tapAt(x, y) {
+  console.log(`browser-run: tap at ${x},${y}`);
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await sleep(50);
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 async function clickAt(x, y) {
   console.log(`browser-run: click at ${x},${y}`);
