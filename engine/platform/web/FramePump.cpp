@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cassert>
 #include <memory>
 #include <utility>
 
@@ -29,6 +30,7 @@ extern "C" void pumpOneFrame(void*) {
 }  // namespace
 
 bool pumpFrames(std::function<bool()> frame, std::function<void()> finished) {
+    assert(!gPump && "a second frame pump while one runs");
     gPump = std::make_unique<Pump>(Pump{std::move(frame), std::move(finished)});
     // fps 0: on the browser's display refresh (requestAnimationFrame). No simulated infinite
     // loop: it leaves main by an exception, which with WebAssembly exceptions runs the caller's
