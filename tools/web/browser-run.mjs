@@ -33,6 +33,8 @@ const [width, height] = shape.split('x').map(Number);
 const kTimeoutMs = Number(process.env.BR_BROWSER_TIMEOUT_MS ?? 60000);
 // Frames after the scene loads before the picture, so its entrance has started drawing.
 const kSettleMs = 1500;
+// A phone's screen has several pixels to the CSS pixel (BR_BROWSER_DPR=3).
+const kPixelRatio = Number(process.env.BR_BROWSER_DPR ?? 1);
 
 const profile = mkdtempSync(join(tmpdir(), 'br-chromium-'));
 const browser = spawn('chromium', [
@@ -149,7 +151,7 @@ async function clickAt(x, y) {
 await send('Runtime.enable');
 await send('Page.enable');
 await send('Emulation.setDeviceMetricsOverride',
-           { width, height, deviceScaleFactor: 1, mobile: false });
+           { width, height, deviceScaleFactor: kPixelRatio, mobile: false });
 const start = (await send('Runtime.evaluate', { expression: 'Date.now()', returnByValue: true }))
   .result.value;
 // --verbose: the game logs each scene it loads.
