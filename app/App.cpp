@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -29,6 +30,7 @@
 #include "engine/log/Trace.h"
 #include "engine/notify/Notifications.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/FramePump.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/PrefsPath.h"
@@ -134,33 +136,68 @@ std::optional<engine::Script> readScript(const std::string& path, std::ostream& 
     return script;
 }
 
-// The windowed frame loop, until `running` says stop or the player closes the window; with
-// --screenshot the last frame is also written to a file.
-int runWindowed(engine::World& world, engine::Window& window, const Options& options,
-                const std::function<bool(long long)>& running,
-                std::chrono::steady_clock::time_point started, FrameStats* stats,
-                std::ostream& err) {
-    std::string error;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::create(world, error);
-    if (!renderer) {
-        err << "bottle-range: cannot draw in this window: " << error << "\n";
-        return kExitStartup;
-    }
-    std::unique_ptr<engine::OverlayRenderer> overlayRenderer =
-        engine::OverlayRenderer::create(error);
-    if (!overlayRenderer) {
-        err << "bottle-range: cannot draw in this window: " << error << "\n";
-        return kExitStartup;
-    }
+// What a run keeps for as long as it plays: on the page the frames come after runMain has
+// returned, so none of it may live on runMain's stack. Members go in reverse order, as the
+// locals they replace did: the world before the window whose GL context it uses.
+struct Session {
+    explicit Session(Options opts) : options(std::move(opts)), verbose(options.verbose) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    const Options options;
+    const VerboseConsole verbose;
+    TraceFile traceFile;
+    std::unique_ptr<engine::Window> window;
+    std::optional<engine::World> world;
+    LevelWatch demoLevel;
+    FrameStats stats;
+};
+
+// The windowed frame loop's own state, held with the session for the same reason.
+struct WindowedRun {
+    std::shared_ptr<Session> session;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::OverlayRenderer> overlayRenderer;
     // An advert covers the frozen frame, drawn fresh each frame under it.
     engine::Overlay overlay;
-    engine::FrameLoop loop(world, window, [&](glm::ivec2 size) {
-        renderer->drawFrame(size);
+    std::optional<engine::FrameLoop> loop;
+    bool saved = true;
+    std::string saveError;
+    long long i = 0;
+};
+
+// The windowed frame loop, until `running` says stop or the player closes the window; with
+// --screenshot the last frame is also written to a file. `report` runs after the last frame and
+// gives the run's status, which is returned here on the desktop; on the page this returns at
+// once and the status is only logged.
+int runWindowed(const std::shared_ptr<Session>& session,
+                const std::function<bool(long long)>& running,
+                std::chrono::steady_clock::time_point started, bool withStats,
+                std::function<int()> report, std::ostream& err) {
+    auto run = std::make_shared<WindowedRun>();
+    run->session = session;
+    engine::World& world = *session->world;
+    engine::Window& window = *session->window;
+    const Options& options = session->options;
+    std::string error;
+    run->renderer = engine::Renderer::create(world, error);
+    if (!run->renderer) {
+        err << "bottle-range: cannot draw in this window: " << error << "\n";
+        return kExitStartup;
+    }
+    run->overlayRenderer = engine::OverlayRenderer::create(error);
+    if (!run->overlayRenderer) {
+        err << "bottle-range: cannot draw in this window: " << error << "\n";
+        return kExitStartup;
+    }
+    // The loop's functions belong to `run`, so they hold it by a plain pointer.
+    WindowedRun* r = run.get();
+    engine::FrameLoop& loop = run->loop.emplace(world, window, [r, &world](glm::ivec2 size) {
+        r->renderer->drawFrame(size);
         const engine::Ads* ads = engine::Ads::find(world);
         if (ads == nullptr || !ads->isShowing()) return;
-        overlay.clear();
-        ads->drawShown(size, overlay);
-        overlayRenderer->draw(overlay, size);
+        r->overlay.clear();
+        ads->drawShown(size, r->overlay);
+        r->overlayRenderer->draw(r->overlay, size);
     });
     // Adverts are what covers the game; the game's sounds hold while one is up.
     loop.setCover([&world]() -> engine::Cover* { return engine::Ads::find(world); },
@@ -169,39 +206,56 @@ int runWindowed(engine::World& world, engine::Window& window, const Options& opt
                           audio->setSuspended(covered);
                       }
                   });
-    bool saved = !options.screenshot;
-    std::string saveError;
-    long long i = 0;
+    run->saved = !options.screenshot;
     const long long last = options.frames ? *options.frames : 1;
     if (options.screenshot) loop.setFixedFrameTime(engine::kScriptFrameTime);
+    FrameStats* stats = withStats ? &session->stats : nullptr;
     if (options.screenshot || stats != nullptr) {
-        loop.setBeforePresent([&] {
+        loop.setBeforePresent([r, stats, last, &window, &options] {
             if (stats != nullptr) {
                 // The frame's drawing is done when the driver has done it, not when it was asked.
-                renderer->finish();
+                r->renderer->finish();
                 stats->end(engine::draw_counter::count());
             }
-            if (options.screenshot && i + 1 == last)
-                saved = window.saveScreenshot(*options.screenshot, saveError);
+            if (options.screenshot && r->i + 1 == last)
+                r->saved = window.saveScreenshot(*options.screenshot, r->saveError);
         });
     }
-    for (; running(i); ++i) {
+    const auto frame = [run, running, stats, started] {
+        WindowedRun& w = *run;
+        if (!running(w.i)) return false;
         if (stats != nullptr) stats->begin(engine::draw_counter::count());
-        if (!loop.frame()) break;
-        if (i == 0) {
+        if (!w.loop->frame()) return false;
+        if (w.i == 0) {
             // How long a player waits for the first picture; --verbose shows it.
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - started);
             engine::log::info("first frame presented " + std::to_string(ms.count()) +
                               " ms after start");
         }
-    }
-    if (!saved) {
-        err << "bottle-range: "
-            << (saveError.empty() ? "the window closed before the screenshot" : saveError) << "\n";
-        return kExitStartup;
-    }
-    return kExitOk;
+        ++w.i;
+        return true;
+    };
+    // Shared: on the page the last frame comes after this function has returned.
+    auto status = std::make_shared<int>(kExitOk);
+    // The pump drops both functions once done, and with them the run and its session.
+    const auto finished = [run, report = std::move(report), status, &err]() mutable {
+        if (!run->saved) {
+            err << "bottle-range: "
+                << (run->saveError.empty() ? "the window closed before the screenshot"
+                                           : run->saveError)
+                << "\n";
+            *status = kExitStartup;
+        } else {
+            *status = report();
+        }
+        if (*status != kExitOk) {
+            engine::log::warn("the run ended with status " + std::to_string(*status));
+        }
+        run.reset();
+    };
+    if (!engine::pumpFrames(frame, finished)) return kExitOk;
+    return *status;
 }
 
 }  // namespace
@@ -213,7 +267,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "bottle-range: " << parsed.error << "\n" << usageLine() << "\n";
         return kExitStartup;
     }
-    const Options& options = parsed.options;
+    const auto session = std::make_shared<Session>(parsed.options);
+    const Options& options = session->options;
     if (options.help) {
         out << helpText();
         return kExitOk;
@@ -223,9 +278,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitOk;
     }
     if (options.deliverNotification) return deliverNotification(options, err);
-    const VerboseConsole verbose(options.verbose);
-
-    TraceFile traceFile;
+    TraceFile& traceFile = session->traceFile;
     if (options.trace) {
         if (!engine::trace::openFile(*options.trace)) {
             err << "bottle-range: cannot write the trace file '" << *options.trace << "'\n";
@@ -243,7 +296,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     // The window comes first: whether there is one decides the sound backend, and its GL
     // context must outlive every object of the world.
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Window>& window = session->window;
     bool headless = options.headless;
     bool demo = options.demo;
     if (!headless) {
@@ -287,7 +340,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     // Services are destroyed in reverse order after the objects, so the scenes' components can
     // still save preferences while they are torn down.
-    engine::World world;
+    engine::World& world = session->world.emplace();
     if (options.seed) world.random().seed(*options.seed);
     // Headless runs keep quiet; a window plays on the sound device (silent when there is none).
     // Adverts are shown as cards only where a frame loop can show and close them; headless
@@ -358,7 +411,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     game::settings::applyStored(world);
     game::GameEnumsManager::currentLevelNumber = options.level ? *options.level : 1;
 
-    LevelWatch demoLevel;
+    LevelWatch& demoLevel = session->demoLevel;
     const std::string first = demo && !script                ? std::string(game::scenes::kLevel)
                               : options.scene                ? *options.scene
                               : script && script->startScene ? *script->startScene
@@ -395,41 +448,45 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // demo's level ends.
     const StopSignals stopSignals;
     const long long frames = options.frames ? *options.frames : (options.screenshot ? 1 : -1);
-    const auto running = [&](long long i) {
-        if (gStopRequested || world.quitRequested() || (frames >= 0 && i >= frames)) return false;
-        return !demo || demoLevel.playing(scenes, i);
+    // By value: on the page these run after runMain has returned.
+    engine::SceneManager* const scenesUsed = &scenes;
+    const auto running = [session, scenesUsed, frames, demo](long long i) {
+        if (gStopRequested || session->world->quitRequested() || (frames >= 0 && i >= frames))
+            return false;
+        return !demo || session->demoLevel.playing(*scenesUsed, i);
     };
-    FrameStats stats;
-    if (window) {
-        const int status = runWindowed(world, *window, options, running, started,
-                                       options.stats ? &stats : nullptr, err);
-        if (status != kExitOk) return status;
-    } else {
-        for (long long i = 0; running(i); ++i) {
-            stats.begin(0);
-            world.step(engine::kScriptFrameTime);
-            stats.end(0);  // headless draws nothing
+    const auto report = [session, scenesUsed, demo, &out] {
+        const Options& opts = session->options;
+        const engine::World& w = *session->world;
+        const engine::SceneManager& sm = *scenesUsed;
+        if (opts.stats) session->stats.print(out);
+        if (opts.screenshot) {
+            out << "bottle-range: wrote " << *opts.screenshot << " after " << w.time().frameCount
+                << " frames in scene \"" << sm.activeScene() << "\"\n";
+        } else if (w.quitRequested()) {
+            out << "bottle-range: quit from scene \"" << sm.activeScene() << "\" after "
+                << w.time().frameCount << " frames\n";
+        } else if (demo && LevelWatch::ended(sm)) {
+            out << "bottle-range: demo played " << session->demoLevel.line(LevelWatch::won(sm))
+                << " (" << w.time().frameCount << " frames)\n";
+        } else if (demo) {
+            // Stopped by --frames or a signal while the level was still on: neither won nor
+            // lost.
+            out << "bottle-range: demo stopped after " << w.time().frameCount << " frames in level "
+                << game::GameEnumsManager::currentLevelNumber << ", still playing\n";
+        } else {
+            out << "bottle-range: stopped after " << w.time().frameCount << " frames in scene \""
+                << sm.activeScene() << "\"\n";
         }
+        return kExitOk;
+    };
+    if (window) return runWindowed(session, running, started, options.stats, report, err);
+    for (long long i = 0; running(i); ++i) {
+        session->stats.begin(0);
+        world.step(engine::kScriptFrameTime);
+        session->stats.end(0);  // headless draws nothing
     }
-    if (options.stats) stats.print(out);
-    if (options.screenshot) {
-        out << "bottle-range: wrote " << *options.screenshot << " after " << world.time().frameCount
-            << " frames in scene \"" << scenes.activeScene() << "\"\n";
-    } else if (world.quitRequested()) {
-        out << "bottle-range: quit from scene \"" << scenes.activeScene() << "\" after "
-            << world.time().frameCount << " frames\n";
-    } else if (demo && LevelWatch::ended(scenes)) {
-        out << "bottle-range: demo played " << demoLevel.line(LevelWatch::won(scenes)) << " ("
-            << world.time().frameCount << " frames)\n";
-    } else if (demo) {
-        // Stopped by --frames or a signal while the level was still on: neither won nor lost.
-        out << "bottle-range: demo stopped after " << world.time().frameCount << " frames in level "
-            << game::GameEnumsManager::currentLevelNumber << ", still playing\n";
-    } else {
-        out << "bottle-range: stopped after " << world.time().frameCount << " frames in scene \""
-            << scenes.activeScene() << "\"\n";
-    }
-    return kExitOk;
+    return report();
 }
 
 }  // namespace app

@@ -4,20 +4,11 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/log/Log.h"
 
 namespace engine {
-
-bool Window::displayNamed() {
-    const auto named = [](const char* var) {
-        const char* v = std::getenv(var);
-        return v != nullptr && v[0] != '\0';
-    };
-    return named("DISPLAY") || named("WAYLAND_DISPLAY");
-}
 
 std::unique_ptr<Window> Window::open(const Config& config, std::string& error) {
     // Players leave the game running between rounds; the screen must not blank meanwhile.

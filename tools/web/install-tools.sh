@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages the browser build needs beyond `make deps`: emscripten to compile,
-# dpkg-dev to unpack source packages, tcl for SQLite's build. Does nothing when all are
+# dpkg-dev to unpack source packages, tcl for SQLite's build, chromium to run the page headless
+# (tools/web/browser-run.mjs). Does nothing when all are
 # present.
 set -eu
 
-PACKAGES="emscripten dpkg-dev tcl ${WEB_TOOLS_EXTRA:-}"
+PACKAGES="emscripten dpkg-dev tcl chromium ${WEB_TOOLS_EXTRA:-}"
 
 missing=""
 for pkg in $PACKAGES; do
