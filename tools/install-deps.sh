@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the project builds against. Does nothing when all are present.
+# Installs the Debian packages the project builds against, or the packages named as arguments
+# (the browser build's tools). Does nothing when all are present.
 set -eu
 
 PACKAGES="
@@ -13,6 +14,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy
 "
+[ "$#" -gt 0 ] && PACKAGES="$*"
 
 missing=""
 for pkg in $PACKAGES; do
@@ -29,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
 else
-  echo "install-deps: these packages are missing and installing them needs root: run this as" >&2
+  echo "$(basename "$0"): these packages are missing and installing them needs root: run this as" >&2
   echo "root once, or install sudo:$missing" >&2
   exit 1
 fi

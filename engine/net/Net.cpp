@@ -14,7 +14,6 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/net/detail/Refusal.h"
 
 namespace engine {
 
@@ -110,15 +109,8 @@ Net::~Net() {
 }
 
 std::shared_ptr<Download> Net::fetch(std::string_view address, const DownloadLimits& limits) {
-    auto download = std::make_shared<Download>();
-    download->address_ = std::string(address);
-    download->maxBytes_ = limits.maxBytes;
-    if (const char* why = netRefusal(address, limits, mode_)) {
-        download->error_ = std::string("refused ") + why;
-        download->done_ = true;
-        log::warn("net:: " + download->error_);
-        return download;
-    }
+    std::shared_ptr<Download> download = newDownload(address, limits);
+    if (download->isDone()) return download;
     Transfers::Transfer& t = transfers_->live.emplace_back();
     t.download = download;
     t.owner = transfers_.get();

@@ -85,6 +85,11 @@ public:
 
 private:
     struct Transfers;
+    // A new download of `address` for either transport; already done, refused and logged, when
+    // the address may not be fetched under `limits` in this mode.
+    std::shared_ptr<Download> newDownload(std::string_view address,
+                                          const DownloadLimits& limits) const;
+
     World& world_;
     NetMode mode_;
     int hook_ = 0;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/net/Net.h"
-#include "engine/net/detail/Refusal.h"
 
 namespace engine {
 
@@ -22,9 +22,8 @@ bool hasControl(std::string_view s) {
     });
 }
 
-}  // namespace
-
-const char* netRefusal(std::string_view address, const DownloadLimits& limits, NetMode mode) {
+// Why `address` may not be fetched under `limits` in `mode`, or null when it may.
+const char* refusal(std::string_view address, const DownloadLimits& limits, NetMode mode) {
     if (address.empty()) return "an empty address";
     if (address.size() > kMaxAddressBytes) return "an over-long address";
     if (hasControl(address)) return "an address with a control character";
@@ -33,6 +32,21 @@ const char* netRefusal(std::string_view address, const DownloadLimits& limits, N
     if (scheme != "http" && scheme != "https") return "an address that is not http or https";
     if (mode == NetMode::LocalOnly) return "a network address in a run without the network";
     return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Download> Net::newDownload(std::string_view address,
+                                           const DownloadLimits& limits) const {
+    auto download = std::make_shared<Download>();
+    download->address_ = std::string(address);
+    download->maxBytes_ = limits.maxBytes;
+    if (const char* why = refusal(address, limits, mode_)) {
+        download->error_ = std::string("refused ") + why;
+        download->done_ = true;
+        log::warn("net:: " + download->error_);
+    }
+    return download;
 }
 
 Net& Net::install(World& world, NetMode mode) {
