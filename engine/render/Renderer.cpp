@@ -349,6 +349,27 @@ struct Renderer::Impl {
         return it->second->indexCount() > 0 ? it->second.get() : nullptr;
     }
 
+    // The two states meshes are drawn in. The warm-up below uses the same ones, so the driver
+    // builds what the frames will ask of it.
+    static void opaquePass() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    // Glass over what is drawn, tested against depth but not written to it.
+    static void glassPass() {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    static void endGlassPass() {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
     // Has the driver build now the code it would otherwise build at the first frame that draws
     // meshes opaque and as glass: a software rasteriser compiles one program per state, tens of
     // milliseconds each, which would land in the first frame of the first level. The one
@@ -368,19 +389,11 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         const Batch b{mesh, textures.white().id, 0, 1, 0.0f};
         glFrontFace(GL_CW);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        opaquePass();
         drawBatch(b);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        glassPass();
         drawBatch(b);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        endGlassPass();
         glBindVertexArray(0);
         upload.clear();
     }
@@ -562,22 +575,14 @@ struct Renderer::Impl {
         sendInstances();
         glActiveTexture(GL_TEXTURE0);
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        opaquePass();
         for (const Batch& b : opaqueBatches)
             drawBatch(b);
 
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        glassPass();
         for (const Batch& b : transparentBatches)
             drawBatch(b);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        endGlassPass();
         glBindVertexArray(0);
     }
 
