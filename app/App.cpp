@@ -34,7 +34,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/PrefsPath.h"
-#include "engine/prefs/SqlitePrefs.h"
+#include "engine/prefs/SavedPrefs.h"
 #include "engine/render/DrawCounter.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
@@ -387,6 +387,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     handOverRemoteSetup(options, BR_BUILT_ASSET_DIR, BR_VERSION);
     // After the scene manager, so the bot looks at a frame after any scene load in it.
     game::AutoplayBot::install(world);
+    // Idle outside a level: the player (or a browser test) taps through the menus.
+    if (options.autoplay) game::AutoplayBot::find(world)->setAutoplay(true);
 
     engine::ScriptRunner runner(world, scenes, prefs);
     if (script) {

@@ -5,7 +5,7 @@
 namespace app {
 
 std::string usageLine() {
-    return "usage: bottle-range [--headless] [--demo] [--autoplay-all [--human]] "
+    return "usage: bottle-range [--headless] [--demo] [--autoplay] [--autoplay-all [--human]] "
            "[--difficulty-report [--runs N]] [--script FILE] "
            "[--screenshot FILE] [--scene NAME] [--level N] [--size WxH] [--fullscreen] "
            "[--trace FILE] [--prefs PATH] [--seed N] [--frames N] [--assets DIR] "
@@ -22,6 +22,8 @@ std::string helpText() {
            "  --headless       run without a window or sound, on a fixed 1/60 s clock\n"
            "  --demo           let the bot play the first level, then tell how it went in\n"
            "                   one line\n"
+           "  --autoplay       let the bot play each level the player starts; the menus stay\n"
+           "                   the player's and progress is saved as the player's would be\n"
            "  --autoplay-all   let the bot play every level in order from empty preferences\n"
            "                   (headless); one line per level, exit 0 only if all are won\n"
            "  --human          with --autoplay-all: the bot plays like a person (reaction\n"
@@ -100,6 +102,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--autoplay-all") {
             o.autoplayAll = true;
         } else if (a == "--human") {

@@ -16,6 +16,7 @@ struct Options {
     bool verbose = false;
     bool demo = false;              // the bot plays the first level; tell how it went
     bool autoplayAll = false;       // the bot plays every level in order, headless, fresh prefs
+    bool autoplay = false;          // the bot plays each level the player starts
     bool human = false;             // the bot of --autoplay-all plays like a person
     bool difficultyReport = false;  // each level played `runs` times like a person; one line each
     std::optional<int> runs;        // plays per level of the difficulty report

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace engine {
-class SqlitePrefs;
+class SavedPrefs;
 class Window;
 class World;
 }  // namespace engine
@@ -20,13 +20,13 @@ inline constexpr const char* kCannotSaveToast = "Progress cannot be saved on thi
 // How often the frame hook retries changes that wait (real seconds).
 inline constexpr float kRetrySeconds = 0.5f;
 
-// Opens the store at `path` for this run and installs watchStoreSaving in `world`. When another
-// running game holds the store, says so in one line on `err` (and in a message box over `window`
-// when there is one) and returns null: the caller ends the run with its own exit status.
-std::unique_ptr<engine::SqlitePrefs> openPlayerStore(const std::string& path, engine::World& world,
-                                                     engine::Window* window, std::ostream& err);
+// Opens the device's store at `path` for this run and installs watchStoreSaving in `world`. When
+// another running game holds the store, says so in one line on `err` (and in a message box over
+// `window` when there is one) and returns null: the caller ends the run with its own exit status.
+std::unique_ptr<engine::SavedPrefs> openPlayerStore(const std::string& path, engine::World& world,
+                                                    engine::Window* window, std::ostream& err);
 
-// Every frame, on the world's SqlitePrefs (when it has one): retries waiting changes every
+// Every frame, on the world's SavedPrefs (when it has one): retries waiting changes every
 // kRetrySeconds, and the first time saving fails shows kCannotSaveToast.
 void watchStoreSaving(engine::World& world);
 

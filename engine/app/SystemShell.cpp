@@ -1,19 +1,10 @@
 #include "engine/app/SystemShell.h"
 
-#include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "engine/app/Toasts.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -40,7 +31,12 @@ const char* refusal(std::string_view address) {
 }  // namespace
 
 SystemShell& SystemShell::install(World& world, ShellBackend backend) {
-    return world.services().provide(std::make_unique<SystemShell>(backend));
+    SystemShell& shell = world.services().provide(std::make_unique<SystemShell>(backend));
+    // The world outlives its services.
+    shell.toast_ = [&world](std::string_view text) {
+        if (Toasts* toasts = Toasts::find(world)) toasts->show(text);
+    };
+    return shell;
 }
 
 SystemShell* SystemShell::find(World& world) {
@@ -59,56 +55,11 @@ bool SystemShell::openAddress(std::string_view address) {
         return false;
     }
     const std::string wanted(address);
-    if (backend_ == ShellBackend::Desktop && !startHandler(wanted)) {
-        log::warn("shell:: the address handler " + addressHandler_ + " did not start (" +
-                  std::strerror(errno) + "); not opened: " + utf8::printable(wanted));
-        return false;
-    }
+    if (backend_ == ShellBackend::Desktop && !handOver(wanted)) return false;
     lastOpened_ = wanted;
     log::info("shell:: open " + utf8::printable(lastOpened_));
     trace::emit("shell", {{"action", "open"}, {"address", lastOpened_}});
     return true;
-}
-
-bool SystemShell::startHandler(const std::string& address) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-#ifdef __GLIBC_PREREQ
-#if __GLIBC_PREREQ(2, 34)
-    // The handler may start a browser that outlives the game: it must not inherit the store's
-    // files and locks.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-#endif
-    std::string program = addressHandler_;
-    std::string argument = address;
-    // No shell in between: the address is one argument, whatever it holds.
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
-    handlers_.push_back({pid, address});
-    return true;
-}
-
-void SystemShell::reapHandlers() {
-    std::erase_if(handlers_, [](const Handler& h) {
-        int status = 0;
-        const pid_t done = waitpid(h.pid, &status, WNOHANG);
-        if (done == 0) return false;  // still running
-        if (done == h.pid && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            log::warn("shell:: the address handler failed (exit status " +
-                      std::to_string(WEXITSTATUS(status)) + ") for " + utf8::printable(h.address));
-        } else if (done == h.pid && WIFSIGNALED(status)) {
-            log::warn("shell:: the address handler was killed (signal " +
-                      std::to_string(WTERMSIG(status)) + ") for " + utf8::printable(h.address));
-        }
-        return true;
-    });
 }
 
 void SystemShell::shareText(std::string_view subject, std::string_view text) {
@@ -117,10 +68,7 @@ void SystemShell::shareText(std::string_view subject, std::string_view text) {
               "\": " + utf8::printable(lastShared_));
     trace::emit("shell",
                 {{"action", "share"}, {"subject", std::string(subject)}, {"text", lastShared_}});
-    // A desktop has no share sheet; the clipboard is where a player would paste it from.
-    if (backend_ == ShellBackend::Desktop && SDL_SetClipboardText(lastShared_.c_str()) != 0) {
-        log::warn(std::string("shell:: the clipboard refused the share: ") + SDL_GetError());
-    }
+    if (backend_ == ShellBackend::Desktop) shareOnDevice(std::string(subject), lastShared_);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ class World;
 
 enum class ShellBackend {
     Recording,  // headless runs and tests: requests are logged, traced and kept
-    Desktop,    // the desktop's URL handler; a share copies its text to the clipboard
+    Desktop,    // the device's own: on the desktop its URL handler, and a share copies its text
+                // to the clipboard; in a page a new tab, and the share sheet where the browser
+                // has one (else the clipboard and a toast)
 };
 
 class SystemShell {
@@ -38,6 +41,8 @@ public:
 
     explicit SystemShell(ShellBackend backend, std::string addressHandler = kDesktopAddressHandler)
         : backend_(backend), addressHandler_(std::move(addressHandler)) {}
+    // The toast shown when a share went to the clipboard instead of a share sheet.
+    static constexpr const char* kCopiedToast = "Copied to the clipboard";
     ~SystemShell();
     SystemShell(const SystemShell&) = delete;
     SystemShell& operator=(const SystemShell&) = delete;
@@ -54,6 +59,12 @@ public:
     const std::string& lastShared() const { return lastShared_; }
 
 private:
+    // The device's part of a request, in ShellHandover.cpp (web/ShellHandover.cpp in a page):
+    // hands a checked address over, false (and logged) when it could not be.
+    bool handOver(const std::string& address);
+    // Hands the share on, once logged and traced.
+    void shareOnDevice(const std::string& subject, const std::string& text);
+
     // Starts the handler without a shell; false (and errno set) when it could not start.
     bool startHandler(const std::string& address);
     // Collects the handlers that have finished, so none lingers as a zombie.
@@ -68,6 +79,8 @@ private:
     std::vector<Handler> handlers_;  // started and not yet collected
     std::string lastOpened_;
     std::string lastShared_;
+    // Shows a toast in the world the shell was installed in (nothing for a shell on its own).
+    std::function<void(std::string_view)> toast_;
 };
 
 }  // namespace engine

@@ -27,8 +27,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsMap.h"
+#include "engine/prefs/SavedPrefs.h"
 #include "engine/prefs/StoreLock.h"
 
 struct sqlite3;
@@ -36,7 +36,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-class SqlitePrefs final : public Prefs {
+class SqlitePrefs final : public SavedPrefs {
 public:
     enum class Access {
         ReadWrite,      // changes are saved to the file as they are made
@@ -65,20 +65,20 @@ public:
 
     // Tries again to save the changes that wait, reopening the file when it is not open. Does
     // nothing when nothing waits. Call it now and then (the game does twice a second).
-    void retryPending();
-    bool hasUnsavedChanges() const { return !pending_.empty(); }
+    void retryPending() override;
+    bool hasUnsavedChanges() const override { return !pending_.empty(); }
     // True while changes cannot be saved for a reason that will not pass by itself: the file
     // cannot be written, or the last save failed for a reason other than another program
     // holding the file for a moment. The player should be told.
-    bool savesFailing() const;
+    bool savesFailing() const override;
     // What stands in the way of saving ("" when nothing does).
-    const std::string& saveProblem() const { return problem_; }
+    const std::string& saveProblem() const override { return problem_; }
 
     Access access() const;
     // True while changes reach the file as they are made.
     bool isPersistent() const { return db_ != nullptr; }
-    bool heldElsewhere() const { return heldElsewhere_; }
-    const std::string& path() const { return path_; }
+    bool heldElsewhere() const override { return heldElsewhere_; }
+    const std::string& path() const override { return path_; }
     // Where open() moved a damaged or foreign file found at path(), if it did.
     std::optional<std::string> movedAsidePath() const { return movedAside_; }
 

@@ -188,6 +188,20 @@ TEST_F(AppTest, TheHeadlessDemoIsTheBotWinningTheFirstLevel) {
         << r.out;
 }
 
+TEST_F(AppTest, WithAutoplayTheBotWinsTheLevelThePlayerStartedAndTheWinIsKept) {
+    // Fifty seconds of play: level 1 is won in far less, and the complete screen then waits.
+    const Outcome r =
+        runApp({"--headless", "--autoplay", "--scene", "GamePlay", "--level", "1", "--frames",
+                "3000", "--prefs", dir.file("prefs.sqlite"), "--trace", dir.file("trace.jsonl")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    bool completed = false;
+    for (const auto& e : test_support::readTraceFile(dir.file("trace.jsonl")))
+        completed = completed || (e.event() == "scene" && e.text("name") == "LevelComplete_New");
+    EXPECT_TRUE(completed);
+    const Outcome after = runScript("expect pref levels 2\n");
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
 TEST_F(AppTest, ThePrefsFileKeepsValuesAcrossRuns) {
     ASSERT_EQ(runScript("start TestScene\ntap Increment\ntap Increment\npref set name string Ada\n")
                   .status,

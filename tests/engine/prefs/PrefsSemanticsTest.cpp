@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeAsyncStore.h"
 #include "PrefsTestUtil.h"
 #include "engine/log/Trace.h"
+#include "engine/prefs/BrowserPrefs.h"
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "tests/support/TraceEvents.h"
@@ -36,6 +38,15 @@ struct SqliteBackend {
     }
 };
 
+struct BrowserBackend {
+    static std::unique_ptr<Prefs> make(const TempDir&) {
+        return engine::BrowserPrefs::open(
+            "prefs",
+            std::make_unique<prefs_test::FakeAsyncStore>(std::make_shared<prefs_test::FakeDisk>()),
+            {});
+    }
+};
+
 template <class Backend>
 class PrefsContract : public ::testing::Test {
 protected:
@@ -47,11 +58,12 @@ class BackendNames {
 public:
     template <class T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryBackend>) return "Memory";
+        return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Browser";
     }
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, BrowserBackend>;
 TYPED_TEST_SUITE(PrefsContract, Backends, BackendNames);
 
 TYPED_TEST(PrefsContract, AbsentKeyReadsDefaultAndIsNotCreated) {
@@ -176,7 +188,7 @@ TYPED_TEST(PrefsContract, EverySetAndDeleteIsTraced) {
     const std::vector<test_support::TraceEvent> events = trace.take();
 
     ASSERT_EQ(events.size(), 4u);
-    // Only a store with a file has anything on disk to report.
+    // Only a store with a file has anything on disk to report as the setter returns.
     const bool onDisk = std::is_same_v<TypeParam, SqliteBackend>;
     for (const auto& e : events) {
         EXPECT_EQ(e.event(), "pref");
