@@ -63,6 +63,7 @@ serve-web:
 test-web: web
 	node --no-experimental-fetch build/web-cmake/web-compat-tests.js
 	JOBS=$(JOBS) tools/web/test-node.sh
+	tools/web/test-browser.sh
 
 format:
 	$(SOURCES_TO_FORMAT) | xargs clang-format -i

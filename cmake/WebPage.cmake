@@ -25,13 +25,15 @@ foreach(font ${BR_WEB_FONTS})
 endforeach()
 # MINIFY_HTML off: emscripten 3.1.6 hands the minifier a malformed command line, and the page
 # is a kilobyte anyway.
+# The page's own JavaScript, run before main: the saved preferences read from IndexedDB.
+set(page_scripts "${CMAKE_SOURCE_DIR}/engine/prefs/web/saved-prefs.pre.js")
 target_link_options(bottle-range PRIVATE ${web_common_links} -sENVIRONMENT=web -sMINIFY_HTML=0
-                    ${page_data}
+                    ${page_data} "SHELL:--pre-js '${page_scripts}'"
                     "--shell-file=${CMAKE_SOURCE_DIR}/tools/web/shell.html")
 set_target_properties(bottle-range PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BR_WEB_OUT}
                       OUTPUT_NAME index SUFFIX ".html")
 set_property(TARGET bottle-range APPEND PROPERTY LINK_DEPENDS
-             "${CMAKE_SOURCE_DIR}/tools/web/shell.html")
+             "${CMAKE_SOURCE_DIR}/tools/web/shell.html" ${page_scripts})
 
 add_executable(bottle-range-node ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(bottle-range-node PRIVATE app_lib)

@@ -9,10 +9,8 @@
 // ON-SCENE*X,Y taps there with a finger instead; ON-SCENE#TEXT types TEXT, as key presses.
 // Exits 1 when the scene does not come up within a minute. Only the DevTools protocol is used,
 // over the WebSocket that Node.js has built in.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { clickAt, openBrowser, screenshot, sleep, tapAt, typeText } from './cdp.mjs';
 
 const [url, scene, out, shape = '1280x576', ...clickArgs] = process.argv.slice(2);
 const clicks = clickArgs.map((c) => {
@@ -36,22 +34,9 @@ const kSettleMs = 1500;
 // A phone's screen has several pixels to the CSS pixel (BR_BROWSER_DPR=3).
 const kPixelRatio = Number(process.env.BR_BROWSER_DPR ?? 1);
 
-const profile = mkdtempSync(join(tmpdir(), 'br-chromium-'));
-const browser = spawn('chromium', [
-  '--headless=new', '--no-sandbox', '--no-first-run', '--remote-debugging-port=0',
-  // No GPU here: WebGL 2 on the CPU.
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  `--user-data-dir=${profile}`, `--window-size=${width},${height}`, 'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe'] });
-browser.stderr.on('data', () => {});
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { send, onConsole, close } = await openBrowser({ width, height });
 function finish(code) {
-  browser.on('exit', () => {
-    rmSync(profile, { recursive: true, force: true });
-    process.exit(code);
-  });
-  browser.kill();
+  close().then(() => process.exit(code));
 }
 setTimeout(async () => {
   // How far the page got: the frames the browser ran for the game.
@@ -61,51 +46,20 @@ setTimeout(async () => {
   });
   console.error(`browser-run: "${scene}" did not load within a minute ` +
                 `(${frames.result.value} frames run)`);
-  await send('Page.captureScreenshot', { format: 'png' }).then((shot) => {
-    writeFileSync(out, Buffer.from(shot.data, 'base64'));
-  });
+  writeFileSync(out, await screenshot(send));
   finish(1);
 }, kTimeoutMs);
 
-let port;
-for (let i = 0; i < 100 && !port; ++i) {
-  try { port = readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0]; }
-  catch { await sleep(100); }
-}
-const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-const socket = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-await new Promise((r) => socket.addEventListener('open', r));
-
-let nextId = 1;
-const pending = new Map();
-const listeners = [];
-socket.addEventListener('message', (event) => {
-  const message = JSON.parse(event.data);
-  if (message.id && pending.has(message.id)) {
-    pending.get(message.id)(message.result ?? message);
-    pending.delete(message.id);
-  } else if (message.method) {
-    for (const l of listeners) l(message);
-  }
-});
-const send = (method, params = {}) => new Promise((resolve) => {
-  const id = nextId++;
-  pending.set(id, resolve);
-  socket.send(JSON.stringify({ id, method, params }));
-});
-
 let firstFrameAt;
 const loaded = new Promise((resolve) => {
-  listeners.push(({ method, params }) => {
-    if (method !== 'Runtime.consoleAPICalled') return;
-    const text = params.args.map((a) => a.value ?? '').join(' ');
+  onConsole((text, timestamp) => {
     console.log(`page: ${text}`);
     if (firstFrameAt === undefined && text.includes('first frame presented')) {
-      firstFrameAt = params.timestamp;
+      firstFrameAt = timestamp;
     }
     const found = text.match(/scene:: loaded (\S+)/);
     if (found) sceneLoaded(found[1]);
-    if (text.includes(`scene:: loaded ${scene}`)) resolve(params.timestamp);
+    if (text.includes(`scene:: loaded ${scene}`)) resolve(timestamp);
   });
 });
 const scenesLoaded = new Set();
@@ -122,34 +76,15 @@ async function clickInTurn() {
   for (const click of clicks) {
     await whenLoaded(click.on);
     await sleep(kSettleMs);
-    if (click.text !== undefined) await typeText(click.text);
-    else if (click.touch) await tapAt(click.x, click.y);
-    else await clickAt(click.x, click.y);
+    if (click.text !== undefined) {
+      console.log(`browser-run: type "${click.text}"`);
+      await typeText(send, click.text);
+    } else {
+      console.log(`browser-run: ${click.touch ? 'tap' : 'click'} at ${click.x},${click.y}`);
+      await (click.touch ? tapAt : clickAt)(send, click.x, click.y);
+    }
   }
 }
-async function typeText(text) {
-  console.log(`browser-run: type "${text}"`);
-  for (const ch of text) {
-    await send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch });
-    await send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
-  }
-}
-async function tapAt(x, y) {
-  console.log(`browser-run: tap at ${x},${y}`);
-  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-  await sleep(50);
-  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-async function clickAt(x, y) {
-  console.log(`browser-run: click at ${x},${y}`);
-  const at = { x, y, button: 'left', clickCount: 1 };
-  await send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
-  await send('Input.dispatchMouseEvent', { type: 'mousePressed', ...at });
-  await sleep(50);
-  await send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at });
-}
-await send('Runtime.enable');
-await send('Page.enable');
 await send('Emulation.setDeviceMetricsOverride',
            { width, height, deviceScaleFactor: kPixelRatio, mobile: false });
 const start = (await send('Runtime.evaluate', { expression: 'Date.now()', returnByValue: true }))
@@ -168,7 +103,6 @@ if (firstFrameAt !== undefined) {
 console.log(`browser-run: "${scene}" loaded ${Math.round(loadedAt - origin)} ms after ` +
             `navigation (${Math.round(loadedAt - start)} ms after the request)`);
 await sleep(kSettleMs);
-const shot = await send('Page.captureScreenshot', { format: 'png' });
-writeFileSync(out, Buffer.from(shot.data, 'base64'));
+writeFileSync(out, await screenshot(send));
 console.log(`browser-run: wrote ${out}`);
 finish(0);
