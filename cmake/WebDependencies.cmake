@@ -27,13 +27,6 @@ add_link_options(-mtail-call)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-find_package(PkgConfig REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
-find_package(glm REQUIRED)
-find_package(pugixml REQUIRED)
-pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Emscripten's sysroot has an SDL2 package of its own that switches to its downloaded port; ours
 # is the one built from Debian's source.
 find_package(SDL2 CONFIG REQUIRED PATHS "${BR_WEB_DEPS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
@@ -60,6 +53,7 @@ target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL
 
 # The font lookup answers from the fonts packed into the page (compat/fontconfig).
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+include(${CMAKE_CURRENT_LIST_DIR}/WebFonts.cmake)
 # Downloads go through emscripten's fetch (engine/net/web/Net.cpp).
 add_library(PkgConfig::CURL INTERFACE IMPORTED)
 target_link_options(PkgConfig::CURL INTERFACE -sFETCH=1)

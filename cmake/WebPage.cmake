@@ -11,8 +11,12 @@
 set(BR_WEB_GENERATED_ASSETS "${CMAKE_SOURCE_DIR}/build/release/assets"
     CACHE PATH "A desktop build's generated assets, packed into the page")
 set(BR_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
-# The fonts the page carries, as compat/fontconfig/fontconfig.h names them.
-set(BR_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf")
+# ICU's data, cut down to what the text layout asks of it (tools/web/libraries.txt).
+file(GLOB br_web_icu_data "${BR_WEB_DEPS}/share/icu/icudt*.dat")
+if(NOT br_web_icu_data)
+  message(FATAL_ERROR "ICU's data is not in ${BR_WEB_DEPS}/share/icu: run tools/web/deps.sh")
+endif()
+get_filename_component(br_web_icu_data_name "${br_web_icu_data}" NAME)
 
 # The game's memory grows with its scenes; a fixed heap would have to guess the largest.
 set(web_common_links -sALLOW_MEMORY_GROWTH=1)
@@ -20,9 +24,9 @@ set(web_common_links -sALLOW_MEMORY_GROWTH=1)
 # SHELL: keeps each flag with its value (CMake would merge the repeated flags).
 set(page_data "SHELL:--preload-file '${CMAKE_SOURCE_DIR}/assets@/assets'"
               "SHELL:--preload-file '${BR_WEB_GENERATED_ASSETS}@/built-assets'")
-foreach(font ${BR_WEB_FONTS})
-  list(APPEND page_data "SHELL:--preload-file '${font}'")
-endforeach()
+# The fonts (cmake/WebFonts.cmake) at /fonts, ICU's data where the library looks for it.
+list(APPEND page_data "SHELL:--preload-file '${BR_WEB_FONT_DIR}@/fonts'"
+     "SHELL:--preload-file '${br_web_icu_data}@/icu/${br_web_icu_data_name}'")
 # MINIFY_HTML off: emscripten 3.1.6 hands the minifier a malformed command line, and the page
 # is a kilobyte anyway.
 # The page's own JavaScript, run before main: the saved preferences read from IndexedDB.
@@ -33,7 +37,9 @@ target_link_options(bottle-range PRIVATE ${web_common_links} -sENVIRONMENT=web -
 set_target_properties(bottle-range PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BR_WEB_OUT}
                       OUTPUT_NAME index SUFFIX ".html")
 set_property(TARGET bottle-range APPEND PROPERTY LINK_DEPENDS
-             "${CMAKE_SOURCE_DIR}/tools/web/shell.html" ${page_scripts})
+             "${CMAKE_SOURCE_DIR}/tools/web/shell.html" ${page_scripts} ${BR_WEB_FONT_FILES}
+             "${br_web_icu_data}")
+add_dependencies(bottle-range web-fonts)
 
 add_executable(bottle-range-node ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(bottle-range-node PRIVATE app_lib)

@@ -1,7 +1,7 @@
 #pragma once
 // Counts the draw calls this process makes through OpenGL, whoever makes them (the 3D view, the
 // interface, adverts), by standing in front of the driver's draw entry points. For --stats and
-// the benchmarks; costs an increment per draw.
+// the benchmarks; costs an increment per draw. The page counts none (render/web/DrawCounter.cpp).
 
 #include <cstdint>
 

@@ -42,7 +42,8 @@ constexpr std::array<Language, kLanguageCount> kLanguages{{
     {L::Vietnamese, "Vietnamese", "Tiếng Việt", "vi"},
 }};
 
-static_assert(std::ranges::is_sorted(kLanguages, {}, &Language::code),
+static_assert(std::is_sorted(kLanguages.begin(), kLanguages.end(),
+                             [](const Language& a, const Language& b) { return a.code < b.code; }),
               "language numbers follow the order of the codes");
 
 }  // namespace

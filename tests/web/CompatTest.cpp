@@ -2,9 +2,11 @@
 // run under Node.js by make test-web: each must answer as the library it stands in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <coroutine>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -74,19 +76,40 @@ TEST(FromCharsWords, InfinityAndNotANumber) {
     EXPECT_NE(d, d);
 }
 
+struct FontCase {
+    const char* asked;
+    const char* family;  // of the packed font that answers
+};
+
+// The text layout keeps a match only when its family is the one asked for, so an unknown family
+// must come back as another family, never with the asked name.
 TEST(FontMatch, ThePackedFontOfTheFamilyOrTheFirstAsTheNearest) {
-    for (const char* family : {"DejaVu Sans", "dejavu sans:bold", "No Such Family"}) {
+    for (const FontCase& c :
+         {FontCase{"DejaVu Sans", "DejaVu Sans"}, FontCase{"noto sans thai", "Noto Sans Thai"},
+          FontCase{"Noto Sans CJK KR", "Noto Sans CJK KR"},
+          FontCase{"No Such Family", kFcWebFonts[0].family}}) {
         FcConfig* config = FcInitLoadConfigAndFonts();
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(c.asked));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config, pattern, &result);
-        ASSERT_NE(match, nullptr) << family;
+        ASSERT_NE(match, nullptr) << c.asked;
+        FcChar8* family = nullptr;
         FcChar8* file = nullptr;
-        EXPECT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
-        EXPECT_STREQ(reinterpret_cast<const char*>(file), kFcWebFonts[0].file) << family;
-        EXPECT_EQ(FcPatternGetString(match, "family", 0, &file), FcResultNoMatch);
+        int index = -1;
+        ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
+        EXPECT_STREQ(reinterpret_cast<const char*>(family), c.family) << c.asked;
+        ASSERT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
+        const auto packed =
+            std::find_if(std::begin(kFcWebFonts), std::end(kFcWebFonts),
+                         [&](const FcWebFont& f) { return std::strcmp(f.family, c.family) == 0; });
+        ASSERT_NE(packed, std::end(kFcWebFonts));
+        EXPECT_STREQ(reinterpret_cast<const char*>(file), packed->file);
+        EXPECT_EQ(FcPatternGetInteger(match, FC_INDEX, 0, &index), FcResultMatch);
+        EXPECT_EQ(index, 0);
         FcPatternDestroy(match);
         FcPatternDestroy(pattern);
         FcConfigDestroy(config);

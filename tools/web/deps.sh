@@ -81,9 +81,11 @@ apt_private() {
     "$@"
 }
 
-# Unpacks a source package into $CACHE/src/NAME (Debian's patches applied), once.
+# Unpacks a source package into $CACHE/src/NAME (Debian's patches applied), once. Further
+# arguments go to dpkg-source.
 fetch_source() {
   name=$1 pkg=$2
+  shift 2
   dest="$CACHE/src/$name"
   [ -f "$dest/.unpacked" ] && return 0
   rm -rf "$dest"
@@ -97,7 +99,7 @@ fetch_source() {
   # dpkg-source leaves copies of the tarballs beside the tree: unpacked in a folder of its own.
   rm -rf "$dest.unpacking"
   mkdir -p "$dest.unpacking"
-  dpkg-source --no-check -x "$dsc" "$dest.unpacking/tree" >/dev/null
+  dpkg-source --no-check "$@" -x "$dsc" "$dest.unpacking/tree" >/dev/null
   mv "$dest.unpacking/tree" "$dest"
   rm -rf "$dest.unpacking"
   touch "$dest/.unpacked"
@@ -122,21 +124,76 @@ build_configure() {
   src="$CACHE/src/$name" bld="$CACHE/work/$name"
   rm -rf "$bld"
   mkdir -p "$bld"
-  # Options written make:VAR=VALUE go to make rather than to configure.
-  conf="" makevars=""
+  # Options written make:VAR=VALUE go to make rather than to configure; dir:SUB runs the
+  # configure script of a subfolder, make-in:SUB builds and installs only that folder of the
+  # build, and dpkg-source: options went to the unpacking.
+  conf="" makevars="" sub="" makein="." host=wasm32-unknown-emscripten
   for o in "$@"; do
     case $o in
       make:*) makevars="$makevars ${o#make:}" ;;
+      dir:*) sub=/${o#dir:} ;;
+      make-in:*) makein=${o#make-in:} ;;
+      host:*) host=${o#host:} ;;
+      dpkg-source:*) ;;
       *) conf="$conf $o" ;;
     esac
   done
   # shellcheck disable=SC2086
   (cd "$bld" && CFLAGS="-O2 $WEB_FLAGS" CXXFLAGS="-O2 $WEB_FLAGS" \
-    emconfigure "$src/configure" --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+    emconfigure "$src$sub/configure" --prefix="$PREFIX" --host="$host" \
     --disable-shared --enable-static $conf) >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   # shellcheck disable=SC2086
-  (cd "$bld" && emmake make -j "$JOBS" $makevars && emmake make install $makevars) >>"$bld.log" 2>&1 ||
+  (cd "$bld/$makein" && emmake make -j "$JOBS" $makevars && emmake make install $makevars) \
+    >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
+}
+
+# ICU cross-builds only against a native build of the same source, whose tools also pack the
+# data. Only the common library is built (the text layout's BiDi and break iterators), and the
+# page carries only the data items named as this recipe's options (shell patterns matched against
+# the full archive's list), as $PREFIX/share/icu/icudt<version>l.dat. The library looks for it in
+# /icu, where the page packs it.
+build_icu() {
+  name=$1; shift
+  src="$CACHE/src/$name/source" native="$CACHE/work/$name-native" bld="$CACHE/work/$name"
+  rm -rf "$native" "$bld"
+  # Its sub-makes write into lib/ and bin/ but only the top-level make creates them.
+  mkdir -p "$native/lib" "$native/bin" "$bld/lib" "$bld/bin"
+  (cd "$native" && "$src/configure" --disable-shared --enable-static --disable-tests \
+    --disable-samples --disable-extras --disable-layoutex --disable-icuio \
+    --with-data-packaging=archive &&
+    make config/icucross.mk config/icucross.inc &&
+    for d in stubdata common i18n tools/toolutil tools/icupkg; do make -j "$JOBS" -C "$d" || exit 1; done) \
+    >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
+  # config.sub of this release predates emscripten: wasm32-unknown-linux picks the plain Unix rules.
+  (cd "$bld" && CFLAGS="-O2 $WEB_FLAGS" CXXFLAGS="-O2 $WEB_FLAGS" CPPFLAGS='-DICU_DATA_DIR=\"/icu\"' \
+    emconfigure "$src/configure" --host=wasm32-unknown-linux --with-cross-build="$native" \
+    --prefix="$PREFIX" --disable-shared --enable-static --disable-tools --disable-tests \
+    --disable-samples --disable-extras --disable-layoutex --disable-icuio \
+    --with-data-packaging=archive &&
+    emmake make -j "$JOBS" -C stubdata && emmake make -j "$JOBS" -C common &&
+    emmake make -C stubdata install && emmake make -C common install &&
+    make config/icu-uc.pc && mkdir -p "$PREFIX/lib/pkgconfig" &&
+    cp config/icu-uc.pc "$PREFIX/lib/pkgconfig/") >>"$bld.log" 2>&1 ||
     { tail -n 30 "$bld.log" >&2; return 1; }
+  full=$(ls "$src"/data/in/icudt*l.dat)
+  icupkg() { LD_LIBRARY_PATH="$native/lib:$native/stubdata" "$native/bin/icupkg" "$@"; }
+  icupkg -l "$full" >"$bld/all-items"
+  : >"$bld/items.txt"
+  while read -r item; do
+    for pattern in "$@"; do
+      # shellcheck disable=SC2254
+      case $item in $pattern) printf '%s\n' "$item" >>"$bld/items.txt"; break ;; esac
+    done
+  done <"$bld/all-items"
+  [ -s "$bld/items.txt" ] || die "$name: no data item matches '$*'"
+  mkdir -p "$bld/items-out" "$PREFIX/share/icu"
+  # The root bundle names every break rule and dictionary; those left out are never asked for.
+  # icupkg takes a list only from a file named .txt (any other name is one item or a package).
+  (icupkg -x "$bld/items.txt" -d "$bld/items-out" "$full" &&
+    icupkg --ignore-deps -a "$bld/items.txt" -s "$bld/items-out" new \
+      "$PREFIX/share/icu/$(basename "$full")") >>"$bld.log" 2>&1 ||
+    { tail -n 30 "$bld.log" >&2; return 1; }
+  log "$name: $(wc -l <"$bld/items.txt") data items, $(wc -c <"$PREFIX/share/icu/$(basename "$full")") bytes"
 }
 
 mkdir -p "$CACHE/stamps" "$CACHE/work" "$PREFIX"
@@ -159,24 +216,30 @@ grep -v '^[[:space:]]*\(#\|$\)' "$LIST" | while read -r name pkg recipe opts; do
     apt_private update >"$CACHE/apt-update.log" 2>&1 || { tail -n 20 "$CACHE/apt-update.log" >&2; exit 1; }
     updated=yes
   fi
-  fetch_source "$name" "$pkg"
-  started=$(date +%s)
-  log "$name: building ($recipe)"
   # The options are plain words; $PREFIX in them is replaced, nothing else is expanded.
   opts=$(printf '%s' "$opts" | sed "s|\$PREFIX|$PREFIX|g")
   set -f
+  unpack=""
+  for o in $opts; do
+    case $o in dpkg-source:*) unpack="$unpack ${o#dpkg-source:}" ;; esac
+  done
   # shellcheck disable=SC2086
   set -- $opts
   set +f
+  # shellcheck disable=SC2086
+  fetch_source "$name" "$pkg" $unpack
+  started=$(date +%s)
+  log "$name: building ($recipe)"
   case $recipe in
     cmake) build_cmake "$name" "$@" ;;
     configure) build_configure "$name" "$@" ;;
+    icu) build_icu "$name" "$@" ;;
     *) die "$name: unknown recipe '$recipe' in $LIST" ;;
   esac
   log "$name: built in $(($(date +%s) - started)) s"
   printf '%s\n' "$line" >"$stamp"
   # The unpacked source and the build tree are a few hundred MB in all; the downloaded package
   # (kept) unpacks again if the library is ever rebuilt.
-  rm -rf "$CACHE/src/$name" "$CACHE/work/$name"
+  rm -rf "$CACHE/src/$name" "$CACHE/work/$name" "$CACHE/work/$name-native"
 done
 log "libraries in $PREFIX"
