@@ -35,17 +35,20 @@ const at = {
   takeBonus: [0.5, 0.767],      // the welcome bonus: take it
   bonusOkay: [0.5, 0.74],       // and OK
   nameField: [0.5, 0.482],      // "Tap here and type your name"
-  doctorOkay: [0.5, 0.74],      // the doctor's introduction: OK
+  doctorOkay: [0.59, 0.795],    // the doctor's introduction: "Let's go!"
+  closeAdvert: [0.765, 0.128],   // the house advert over the menu: its close button
   play: [0.5, 0.462],
+  bonusLater: [0.5, 0.75],      // the daily bonus over the level selection: "Later"
   level1: [0.26, 0.387],
   level2: [0.38, 0.387],
+  closeInterstitial: [0.963, 0.086],  // the advert a second into the gun shop: its close button
   selectGun: [0.5, 0.872],
 };
 
 const session = await openBrowser({
   width: kWidth, height: kHeight,
   // As on a phone, sound waits for the player.
-  flags: ['--autoplay-policy=user-gesture-required'],
+  flags: ['--autoplay-policy=document-user-activation-required'],
 });
 const { send, evaluate, onConsole } = session;
 
@@ -180,6 +183,10 @@ await pressEnter();
 await sleep(1000);
 await picture('doctor');
 await tap(at.doctorOkay, "the doctor's OK");
+// The house advert comes up over the menu a second after it, its close button three later.
+await sleep(4500);
+await picture('menu-advert');
+await tap(at.closeAdvert, "the advert's close button");
 await sleep(kSettleMs);
 const menuColours = await picture('menu');
 await check(menuColours >= kMinColours, `the menu draws (${menuColours} colours)`);
@@ -189,11 +196,18 @@ await tap(at.play, 'Play');
 await check(await sceneLoads('LevelSelection_New', 10000, toSelection),
             'a touch on Play reaches the level selection');
 await sleep(kSettleMs);
+await picture('daily-bonus');
+await tap(at.bonusLater, 'later, for the daily bonus');
+await sleep(1000);
 await picture('level-selection');
 const toLevel = scenes.length;
 await tap(at.level1, 'level 1');
 await check(await sceneLoads('GunSelection_New', 10000, toLevel), 'level 1 leads to the gun shop');
-await sleep(kSettleMs);
+// The gun shop's advert comes a second in and can be closed two seconds later.
+await sleep(3500);
+await picture('gun-shop-advert');
+await tap(at.closeInterstitial, "the advert's close button");
+await sleep(1000);
 await tap(at.selectGun, 'Select');
 await check(await sceneLoads('GamePlay', kSceneTimeoutMs, toLevel), 'the level loads');
 const levelStart = Date.now();
@@ -218,10 +232,16 @@ await check(await sceneLoads('MenuScene_New', kSceneTimeoutMs, reloaded),
 const reloadOrigin = await evaluate('performance.timeOrigin');
 console.log(`browser-test: a returning player's menu loaded ` +
             `${Math.round(scenes.at(-1).at - reloadOrigin)} ms after navigation`);
+// The house advert, once a run.
+await sleep(4500);
+await tap(at.closeAdvert, "the advert's close button");
 await sleep(kSettleMs);
 await tap(at.play, 'Play');
 await check(await sceneLoads('LevelSelection_New', 10000, reloaded), 'the level selection again');
 await sleep(kSettleMs);
+// The daily bonus, not taken, is offered again (else the tap lands on nothing).
+await tap(at.bonusLater, 'later, for the daily bonus');
+await sleep(1000);
 await picture('level-selection-after-reload');
 const toSecond = scenes.length;
 await tap(at.level2, 'level 2');

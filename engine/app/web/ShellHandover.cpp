@@ -15,9 +15,9 @@ namespace {
 // clang-format off
 EM_JS(int, br_open_tab, (const char* address, int length), {
     var url = new TextDecoder().decode(HEAPU8.subarray(address, address + length));
-    var tab = window.open(url, '_blank');
+    var tab = window.open(url, "_blank");
     if (!tab) return 0;
-    // The game's page is none of the opened page's business.
+    // The opened page gets no handle on the game.
     try { tab.opener = null; } catch (e) {}
     return 1;
 });
@@ -29,28 +29,28 @@ EM_JS(int, br_share, (const char* subject, int subjectLength, const char* text, 
     var body = decode(text, textLength);
     var copyByHand = function () {
         // For pages without the asynchronous clipboard (served over plain http).
-        var area = document.createElement('textarea');
+        var area = document.createElement("textarea");
         area.value = body;
-        area.setAttribute('readonly', '');
-        area.style.position = 'fixed';
-        area.style.opacity = '0';
+        area.setAttribute("readonly", "");
+        area.style.position = "fixed";
+        area.style.opacity = "0";
         document.body.appendChild(area);
         area.select();
         var copied = false;
-        try { copied = document.execCommand('copy'); } catch (e) {}
+        try { copied = document.execCommand("copy"); } catch (e) {}
         document.body.removeChild(area);
         return copied;
     };
     if (navigator.share && (!navigator.canShare || navigator.canShare({ title: title, text: body }))) {
         navigator.share({ title: title, text: body }).catch(function (e) {
             // AbortError: the player closed the sheet.
-            if (e.name !== 'AbortError') console.warn('shell:: the share sheet failed: ' + e);
+            if (e.name !== "AbortError") console.warn("shell:: the share sheet failed: " + e);
         });
         return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
         navigator.clipboard.writeText(body).catch(function (e) {
-            if (!copyByHand()) console.warn('shell:: the clipboard refused the share: ' + e);
+            if (!copyByHand()) console.warn("shell:: the clipboard refused the share: " + e);
         });
         return 2;
     }

@@ -18,7 +18,7 @@ namespace {
 // string's length first and its bytes when given the room.
 // clang-format off
 EM_JS(int, br_page_store_state, (), {
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     if (!saved) return 0;
     if (saved.heldElsewhere) return 3;
     return saved.records ? 1 : 2;
@@ -27,51 +27,51 @@ EM_JS(int, br_page_store_state, (), {
 EM_JS(int, br_page_store_stage, (int which), {
     // The string the next br_page_store_copy copies: 0 the read error, 1 the lock note,
     // 2 the last write error.
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     saved.staged = which === 0 ? saved.error : which === 1 ? saved.lockNote : saved.writeError;
-    saved.staged = String(saved.staged || '');
+    saved.staged = String(saved.staged || "");
     return saved.staged.length;
 });
 
 EM_JS(void, br_page_store_copy, (char* out), {
-    var s = Module['savedPrefs'].staged;
+    var s = Module["savedPrefs"].staged;
     for (var i = 0; i < s.length; ++i) HEAPU8[out + i] = s.charCodeAt(i) & 255;
 });
 
 EM_JS(int, br_page_store_select, (const char* name, int nameLength), {
-    // Picks this store's records out of all those read; returns how many.
-    var saved = Module['savedPrefs'];
-    var wanted = '';
+    // Picks this store"s records out of all those read; returns how many.
+    var saved = Module["savedPrefs"];
+    var wanted = "";
     for (var i = 0; i < nameLength; ++i) wanted += String.fromCharCode(HEAPU8[name + i]);
     saved.selected = saved.records.filter(function (r) {
         return Array.isArray(r.key) && r.key.length === 2 && r.key[0] === wanted &&
-               typeof r.key[1] === 'string' && r.value !== null && typeof r.value === 'object';
+               typeof r.key[1] === "string" && r.value !== null && typeof r.value === "object";
     });
     return saved.selected.length;
 });
 
 EM_JS(int, br_page_store_record, (int index), {
-    // The record's type: 0 int, 1 float, 2 string, -1 unreadable.
-    var v = Module['savedPrefs'].selected[index].value;
-    if (v.type === 'int' && Number.isInteger(v.value) && v.value >= -2147483648 &&
+    // The record"s type: 0 int, 1 float, 2 string, -1 unreadable.
+    var v = Module["savedPrefs"].selected[index].value;
+    if (v.type === "int" && Number.isInteger(v.value) && v.value >= -2147483648 &&
         v.value <= 2147483647) return 0;
-    if (v.type === 'float' && typeof v.value === 'number') return 1;
-    if (v.type === 'string' && typeof v.value === 'string') return 2;
+    if (v.type === "float" && typeof v.value === "number") return 1;
+    if (v.type === "string" && typeof v.value === "string") return 2;
     return -1;
 });
 
 EM_JS(int, br_page_store_stage_key, (int index), {
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     saved.staged = saved.selected[index].key[1];
     return saved.staged.length;
 });
 
 EM_JS(double, br_page_store_number, (int index), {
-    return Module['savedPrefs'].selected[index].value.value;
+    return Module["savedPrefs"].selected[index].value.value;
 });
 
 EM_JS(int, br_page_store_stage_string, (int index), {
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     saved.staged = saved.selected[index].value.value;
     return saved.staged.length;
 });
@@ -79,22 +79,22 @@ EM_JS(int, br_page_store_stage_string, (int index), {
 EM_JS(double, br_page_store_write, (const char* name, int nameLength, const char* key,
                                     int keyLength, int type, double number, const char* text,
                                     int textLength), {
-    // type: -1 delete, 0 int, 1 float, 2 string. Returns the write's ticket, 0 when it could
+    // type: -1 delete, 0 int, 1 float, 2 string. Returns the write"s ticket, 0 when it could
     // not start.
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     function bytes(p, n) {
-        var s = '';
+        var s = "";
         for (var i = 0; i < n; ++i) s += String.fromCharCode(HEAPU8[p + i]);
         return s;
     }
     var id = [bytes(name, nameLength), bytes(key, keyLength)];
     try {
-        var tx = saved.db.transaction('prefs', 'readwrite', { durability: 'strict' });
-        var store = tx.objectStore('prefs');
+        var tx = saved.db.transaction("prefs", "readwrite", { durability: "strict" });
+        var store = tx.objectStore("prefs");
         if (type < 0) {
             store.delete(id);
         } else {
-            store.put({ type: ['int', 'float', 'string'][type],
+            store.put({ type: ["int", "float", "string"][type],
                         value: type === 2 ? bytes(text, textLength) : number }, id);
         }
     } catch (e) {
@@ -102,12 +102,12 @@ EM_JS(double, br_page_store_write, (const char* name, int nameLength, const char
         return 0;
     }
     var ticket = saved.nextTicket++;
-    saved.writes.set(ticket, { state: 0, error: '' });
+    saved.writes.set(ticket, { state: 0, error: "" });
     tx.oncomplete = function () { saved.writes.get(ticket).state = 1; };
     tx.onabort = function () {
         var w = saved.writes.get(ticket);
         w.state = 2;
-        w.error = String(tx.error || 'the transaction was aborted');
+        w.error = String(tx.error || "the transaction was aborted");
     };
     return ticket;
 });
@@ -115,7 +115,7 @@ EM_JS(double, br_page_store_write, (const char* name, int nameLength, const char
 EM_JS(int, br_page_store_write_state, (double ticket), {
     // 0 in flight, 1 committed, 2 failed (its error staged as the last write error); a
     // finished write is forgotten once told.
-    var saved = Module['savedPrefs'];
+    var saved = Module["savedPrefs"];
     var w = saved.writes.get(ticket);
     if (!w) return 2;
     if (w.state !== 0) saved.writes.delete(ticket);
