@@ -210,10 +210,14 @@ await tap(at.closeInterstitial, "the advert's close button");
 await sleep(1000);
 await tap(at.selectGun, 'Select');
 await check(await sceneLoads('GamePlay', kSceneTimeoutMs, toLevel), 'the level loads');
+const framesRun = () => evaluate('Browser.mainLoop.currentFrameNumber');
 const levelStart = Date.now();
+const levelFrames = await framesRun();
 await check(await sceneLoads('LevelComplete_New', kLevelTimeoutMs, toLevel),
             'the bot wins level 1');
-console.log(`browser-test: level 1 won in ${Math.round((Date.now() - levelStart) / 1000)} s`);
+const levelSeconds = (Date.now() - levelStart) / 1000;
+console.log(`browser-test: level 1 won in ${levelSeconds.toFixed(1)} s, at ` +
+            `${((await framesRun() - levelFrames) / levelSeconds).toFixed(1)} frames a second`);
 await sleep(kSettleMs);
 await picture('level-complete');
 
