@@ -5,8 +5,9 @@
 // It checks, in order: the splash and the menu draw (screenshots of many colours); sound is
 // suspended until the first touch and runs after it; a portrait viewport shows the "turn your
 // phone" picture; taps get past the first visit's pages; a tap on Play reaches the level
-// selection; the bot (--autoplay in the query string) wins level 1; the win is in the browser's
-// storage; after a reload level 2 can be started. Prints the timings it measured and writes the
+// selection; the bot (--autoplay in the query string) wins level 1; a share goes to the
+// browser's share sheet or the clipboard; the win is in the browser's storage; after a reload
+// level 2 can be started. Prints the timings it measured and writes the
 // screenshots to OUT-DIR. Exits 0 when every check held, 1 at the first that did not.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -43,6 +44,7 @@ const at = {
   level2: [0.38, 0.387],
   closeInterstitial: [0.963, 0.086],  // the advert a second into the gun shop: its close button
   selectGun: [0.5, 0.872],
+  share: [0.104, 0.538],        // the level complete screen's Share
 };
 
 const session = await openBrowser({
@@ -55,7 +57,9 @@ const { send, evaluate, onConsole } = session;
 const scenes = [];  // {name, at} in the order loaded, for this navigation
 let waiters = [];
 let firstFrameAt;
+const lines = [];  // every console line of the page
 onConsole((text, timestamp) => {
+  lines.push(text);
   if (process.env.BR_BROWSER_VERBOSE) console.log(`page: ${text}`);
   if (firstFrameAt === undefined && text.includes('first frame presented')) firstFrameAt = timestamp;
   const found = text.match(/scene:: loaded (\S+)/);
@@ -220,6 +224,13 @@ console.log(`browser-test: level 1 won in ${levelSeconds.toFixed(1)} s, at ` +
             `${((await framesRun() - levelFrames) / levelSeconds).toFixed(1)} frames a second`);
 await sleep(kSettleMs);
 await picture('level-complete');
+// A page has no system share sheet; the browser's own, or else the clipboard, takes the share.
+await tap(at.share, 'Share');
+await sleep(1000);
+await picture('shared');
+const handedOn = lines.find((l) => /shell:: .*(share sheet|clipboard)/.test(l));
+await check(lines.some((l) => l.includes('shell:: share')) && handedOn !== undefined,
+            `a share is handed on in the page (${handedOn})`);
 
 // A win is only safe once the browser has it on disk: wait for that before the reload.
 let levels = null;
