@@ -6,8 +6,8 @@
 // suspended until the first touch and runs after it; a portrait viewport shows the "turn your
 // phone" picture; taps get past the first visit's pages; a tap on Play reaches the level
 // selection; the bot (--autoplay in the query string) wins level 1; a share goes to the
-// browser's share sheet or the clipboard; the win is in the browser's storage; after a reload
-// level 2 can be started. Prints the timings it measured and writes the
+// browser's share sheet or the clipboard; the win is in the browser's storage; after a reload a
+// second tab is turned away and level 2 can be started. Prints the timings it measured and writes the
 // screenshots to OUT-DIR. Exits 0 when every check held, 1 at the first that did not.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -247,6 +247,27 @@ await check(await sceneLoads('MenuScene_New', kSceneTimeoutMs, reloaded),
 const reloadOrigin = await evaluate('performance.timeOrigin');
 console.log(`browser-test: a returning player's menu loaded ` +
             `${Math.round(scenes.at(-1).at - reloadOrigin)} ms after navigation`);
+// A second tab of the game, while this one holds the store: turned away, the store untouched.
+const second = await session.openTab();
+const secondLines = [];
+second.onConsole((text) => secondLines.push(text));
+let dialog = '';
+second.onEvent((method, params) => {
+  if (method !== 'Page.javascriptDialogOpening') return;
+  dialog = params.message;
+  second.send('Page.handleJavaScriptDialog', { accept: true });
+});
+await second.send('Page.navigate', { url: page });
+for (let i = 0; i < 150 && !secondLines.some((l) => l.includes('already running')); ++i) {
+  await sleep(200);
+}
+const turnedAway = secondLines.find((l) => l.includes('already running'));
+await check(turnedAway !== undefined &&
+            !secondLines.some((l) => l.includes('scene:: loaded')),
+            `a second tab is turned away (${turnedAway}${dialog ? `; told: ${dialog}` : ''})`);
+await second.closeTab();
+await check(await storedLevels() === 2, 'and the store is as it was');
+
 // The house advert, once a run.
 await sleep(4500);
 await tap(at.closeAdvert, "the advert's close button");

@@ -27,9 +27,29 @@ export async function openBrowser({ width, height, flags = [] }) {
   }
   if (!port) throw new Error('chromium did not open its DevTools port');
   const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const socket = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-  await new Promise((r) => socket.addEventListener('open', r));
+  const page = await connectPage(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
+  // A second tab of the same browser (the same storage), with a session of its own.
+  const openTab = async () => {
+    const target = await (await fetch(`http://127.0.0.1:${port}/json/new?about:blank`,
+                                      { method: 'PUT' })).json();
+    const tab = await connectPage(target.webSocketDebuggerUrl);
+    tab.closeTab = () => fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
+    return tab;
+  };
+  const close = () => new Promise((resolve) => {
+    browser.on('exit', () => {
+      rmSync(profile, { recursive: true, force: true });
+      resolve();
+    });
+    browser.kill();
+  });
+  return { ...page, openTab, close };
+}
 
+// A DevTools session on one page: `send`, `evaluate` and the page's console lines.
+async function connectPage(webSocketUrl) {
+  const socket = new WebSocket(webSocketUrl);
+  await new Promise((r) => socket.addEventListener('open', r));
   let nextId = 1;
   const pending = new Map();
   const listeners = [];
@@ -56,16 +76,11 @@ export async function openBrowser({ width, height, flags = [] }) {
     if (method !== 'Runtime.consoleAPICalled') return;
     listener(params.args.map((a) => a.value ?? '').join(' '), params.timestamp);
   });
-  const close = () => new Promise((resolve) => {
-    browser.on('exit', () => {
-      rmSync(profile, { recursive: true, force: true });
-      resolve();
-    });
-    browser.kill();
-  });
+  // Calls `listener(method, params)` for every event of the page.
+  const onEvent = (listener) => listeners.push(({ method, params }) => listener(method, params));
   await send('Runtime.enable');
   await send('Page.enable');
-  return { send, evaluate, onConsole, close };
+  return { send, evaluate, onConsole, onEvent };
 }
 
 export async function tapAt(send, x, y) {
