@@ -27,10 +27,10 @@ set(page_data "SHELL:--preload-file '${CMAKE_SOURCE_DIR}/assets@/assets'"
 # The fonts (cmake/WebFonts.cmake) at /fonts, ICU's data where the library looks for it.
 list(APPEND page_data "SHELL:--preload-file '${BR_WEB_FONT_DIR}@/fonts'"
      "SHELL:--preload-file '${br_web_icu_data}@/icu/${br_web_icu_data_name}'")
-# MINIFY_HTML off: emscripten 3.1.6 hands the minifier a malformed command line, and the page
-# is a kilobyte anyway.
 # The page's own JavaScript, run before main: the saved preferences read from IndexedDB.
 set(page_scripts "${CMAKE_SOURCE_DIR}/engine/prefs/web/saved-prefs.pre.js")
+# MINIFY_HTML off: emscripten 3.1.6 hands the minifier a malformed command line, and the page
+# is a kilobyte anyway.
 target_link_options(bottle-range PRIVATE ${web_common_links} -sENVIRONMENT=web -sMINIFY_HTML=0
                     ${page_data} "SHELL:--pre-js '${page_scripts}'"
                     "--shell-file=${CMAKE_SOURCE_DIR}/tools/web/shell.html")

@@ -153,6 +153,10 @@ console.log(`browser-test: splash loaded ${Math.round(scenes.at(-1).at - origin)
 await sleep(kSettleMs);
 const splashColours = await picture('splash');
 await check(splashColours >= kMinColours, `the splash draws (${splashColours} colours)`);
+const canvas = await evaluate('(() => { const c = document.getElementById("canvas"); ' +
+                              'return [c.width, c.height, c.clientWidth, c.clientHeight]; })()');
+await check(canvas.join() === [kWidth * kPixelRatio, kHeight * kPixelRatio, kWidth, kHeight].join(),
+            `the canvas fills the page at the pixel ratio (${canvas.join(', ')})`);
 const before = await audioStates();
 await check(Array.isArray(before) && before.length > 0 && before.every((s) => s === 'suspended'),
             `sound waits for the player (${JSON.stringify(before)})`);
