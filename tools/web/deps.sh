@@ -147,22 +147,26 @@ build_configure() {
     >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
 }
 
-# ICU cross-builds only against a native build of the same source, whose tools also pack the
-# data. Only the common library is built (the text layout's BiDi and break iterators), and the
-# page carries only the data items named as this recipe's options (shell patterns matched against
-# the full archive's list), as $PREFIX/share/icu/icudt<version>l.dat. The library looks for it in
-# /icu, where the page packs it.
+# ICU cross-builds only against a configured native tree of the same source (its cross-build
+# settings, nothing compiled), and Debian's icupkg of the same version packs the data. Only the
+# common library is built (the text layout's BiDi and break iterators), and the page carries only
+# the data items named as this recipe's options (shell patterns matched against the full
+# archive's list), as $PREFIX/share/icu/icudt<version>l.dat. The library looks for it in /icu,
+# where the page packs it.
 build_icu() {
   name=$1; shift
   src="$CACHE/src/$name/source" native="$CACHE/work/$name-native" bld="$CACHE/work/$name"
+  dsc=$(ls "$CACHE/download/$name"/*.dsc | head -n 1)
+  want=$(sed -n 's/^Version: //p' "$dsc")
+  have=$(dpkg-query -W -f '${Version}' icu-devtools 2>/dev/null || true)
+  [ "$have" = "$want" ] ||
+    die "$name: the source is $want but icu-devtools is '${have:-not installed}': their data formats must match"
   rm -rf "$native" "$bld"
   # Its sub-makes write into lib/ and bin/ but only the top-level make creates them.
-  mkdir -p "$native/lib" "$native/bin" "$bld/lib" "$bld/bin"
+  mkdir -p "$native" "$bld/lib" "$bld/bin"
   (cd "$native" && "$src/configure" --disable-shared --enable-static --disable-tests \
     --disable-samples --disable-extras --disable-layoutex --disable-icuio \
-    --with-data-packaging=archive &&
-    make config/icucross.mk config/icucross.inc &&
-    for d in stubdata common i18n tools/toolutil tools/icupkg; do make -j "$JOBS" -C "$d" || exit 1; done) \
+    --with-data-packaging=archive && make config/icucross.mk config/icucross.inc) \
     >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   # config.sub of this release predates emscripten: wasm32-unknown-linux picks the plain Unix rules.
   (cd "$bld" && CFLAGS="-O2 $WEB_FLAGS" CXXFLAGS="-O2 $WEB_FLAGS" CPPFLAGS='-DICU_DATA_DIR=\"/icu\"' \
@@ -176,7 +180,6 @@ build_icu() {
     cp config/icu-uc.pc "$PREFIX/lib/pkgconfig/") >>"$bld.log" 2>&1 ||
     { tail -n 30 "$bld.log" >&2; return 1; }
   full=$(ls "$src"/data/in/icudt*l.dat)
-  icupkg() { LD_LIBRARY_PATH="$native/lib:$native/stubdata" "$native/bin/icupkg" "$@"; }
   icupkg -l "$full" >"$bld/all-items"
   : >"$bld/items.txt"
   while read -r item; do
