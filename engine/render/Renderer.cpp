@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +71,10 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 300 es
+// Compiled once per count of lights (DIRECTIONAL_LIGHTS and POINT_LIGHTS, defined before it):
+// a software rasteriser computes both sides of a branch, so a light the shader only tests for
+// costs as much as one it draws. The program for the world's lights is chosen each frame.
+constexpr const char* kFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -82,7 +86,6 @@ uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[2];
 uniform vec3 uDirectionalColor[2];
 uniform vec3 uPointPosition[4];
@@ -121,27 +124,75 @@ void main() {
     // Seen from inside (the back of glass), light the side that faces us.
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 light = uAmbient;
-    // Written out light by light rather than looped: a software rasteriser runs a loop with
-    // an early exit lane by lane, which costs more than the lighting itself.
-    if (uDirectionalCount > 0)
-        light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
-    if (uDirectionalCount > 1)
-        light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+    // Written out light by light rather than looped: a software rasteriser runs a loop lane
+    // by lane, which costs more than the lighting itself.
+#if DIRECTIONAL_LIGHTS > 0
+    light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
+#endif
+#if DIRECTIONAL_LIGHTS > 1
+    light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+#endif
     // Bit i is set for the point lights given whose range reaches the object: the others add
-    // nothing to any of its pixels.
+    // nothing to any of its pixels, and whole batches of pixels skip them.
+#if POINT_LIGHTS > 0
     if ((vLights & 1u) != 0u) light += point(0, n, toEye);
+#endif
+#if POINT_LIGHTS > 1
     if ((vLights & 2u) != 0u) light += point(1, n, toEye);
+#endif
+#if POINT_LIGHTS > 2
     if ((vLights & 4u) != 0u) light += point(2, n, toEye);
+#endif
+#if POINT_LIGHTS > 3
     if ((vLights & 8u) != 0u) light += point(3, n, toEye);
+#endif
     outColor = vec4(base.rgb * light + vEmissive, base.a);
 }
 )";
 
 struct Uniforms {
     int viewProjection, textured, ambient, cameraPosition;
-    int directionalCount, directionalDirection, directionalColor;
+    int directionalDirection, directionalColor;
     int pointPosition, pointColor, pointRange;
 };
+
+// The mesh program for one count of lights, and where its uniforms are.
+struct LitProgram {
+    std::unique_ptr<Shader> shader;
+    Uniforms u{};
+};
+constexpr int kLitPrograms = (kMaxDirectional + 1) * (kMaxPoint + 1);
+
+int litProgramIndex(int directional, int point) {
+    return directional * (kMaxPoint + 1) + point;
+}
+
+// Every count of lights up to the most the shader takes, each program with its uniforms. Null
+// with `error` set when one does not build.
+std::unique_ptr<std::array<LitProgram, kLitPrograms>> buildLitPrograms(std::string& error) {
+    auto programs = std::make_unique<std::array<LitProgram, kLitPrograms>>();
+    for (int d = 0; d <= kMaxDirectional; ++d) {
+        for (int p = 0; p <= kMaxPoint; ++p) {
+            const std::string fragment = "#version 300 es\n#define DIRECTIONAL_LIGHTS " +
+                                         std::to_string(d) + "\n#define POINT_LIGHTS " +
+                                         std::to_string(p) + "\n" + kFragment;
+            LitProgram& lit = (*programs)[static_cast<std::size_t>(litProgramIndex(d, p))];
+            lit.shader = Shader::create(kVertex, fragment, error);
+            if (!lit.shader) return nullptr;
+            const Shader& s = *lit.shader;
+            lit.u = {s.uniform("uViewProjection"),
+                     s.uniform("uTextured"),
+                     s.uniform("uAmbient"),
+                     s.uniform("uCameraPosition"),
+                     s.uniform("uDirectionalDirection"),
+                     s.uniform("uDirectionalColor"),
+                     s.uniform("uPointPosition"),
+                     s.uniform("uPointColor"),
+                     s.uniform("uPointRange")};
+        }
+    }
+    return programs;
+}
 
 // One object's per-instance attributes, as the vertex shader reads them.
 struct Instance {
@@ -251,8 +302,8 @@ std::uint64_t gRendererSerial = 0;  // tells renderers apart in what MeshRendere
 struct Renderer::Impl {
     World& world;
     RenderLists& lists;
-    std::unique_ptr<Shader> shader;
-    Uniforms u{};
+    std::unique_ptr<std::array<LitProgram, kLitPrograms>> programs;
+    const LitProgram* lit = nullptr;  // the program for this frame's lights
     TextureCache textures;
     UiOverlay uiOverlay;
     std::unique_ptr<OverlayRenderer> ui;  // draws uiOverlay
@@ -289,17 +340,11 @@ struct Renderer::Impl {
     glm::vec3 pointPosition[kMaxPoint]{};
     float pointRange[kMaxPoint]{};
 
-    Impl(World& w, std::unique_ptr<Shader> s)
+    Impl(World& w, std::unique_ptr<std::array<LitProgram, kLitPrograms>> p)
         : world(w),
           lists(RenderLists::of(w)),
-          shader(std::move(s)),
+          programs(std::move(p)),
           textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
-        const Shader& p = *shader;
-        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"),
-             p.uniform("uAmbient"),          p.uniform("uCameraPosition"),
-             p.uniform("uDirectionalCount"), p.uniform("uDirectionalDirection"),
-             p.uniform("uDirectionalColor"), p.uniform("uPointPosition"),
-             p.uniform("uPointColor"),       p.uniform("uPointRange")};
         glGenBuffers(1, &instanceBuffer);
     }
     ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
@@ -371,9 +416,10 @@ struct Renderer::Impl {
     }
 
     // Has the driver build now the code it would otherwise build at the first frame that draws
-    // meshes opaque and as glass: a software rasteriser compiles one program per state, tens of
-    // milliseconds each, which would land in the first frame of the first level. The one
-    // instance drawn lies outside the view, so nothing reaches the framebuffer.
+    // meshes opaque and as glass with each count of lights: a software rasteriser compiles one
+    // program per state, milliseconds each, which would land in the first frame of a level
+    // (or the first frame a light comes on). The one instance drawn lies outside the view, so
+    // nothing reaches the framebuffer.
     void warmUp() {
         MeshRenderer box;
         MeshRenderer unit;
@@ -382,23 +428,27 @@ struct Renderer::Impl {
         if (mesh == nullptr) return;
         upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
                                   glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
-        glUseProgram(shader->id());
-        const glm::mat4 identity(1.0f);
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
         sendInstances();
         glActiveTexture(GL_TEXTURE0);
         const Batch b{mesh, textures.white().id, 0, 1, 0.0f};
         glFrontFace(GL_CW);
-        opaquePass();
-        drawBatch(b);
-        glassPass();
-        drawBatch(b);
-        endGlassPass();
+        const glm::mat4 identity(1.0f);
+        for (const LitProgram& program : *programs) {
+            lit = &program;
+            glUseProgram(program.shader->id());
+            glUniformMatrix4fv(program.u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            opaquePass();
+            drawBatch(b);
+            glassPass();
+            drawBatch(b);
+            endGlassPass();
+        }
         glBindVertexArray(0);
         upload.clear();
     }
 
-    void setLights() {
+    // Chooses the program for the world's lights, makes it current and gives it the lights.
+    void useLights() {
         glm::vec3 dirDir[kMaxDirectional], dirColor[kMaxDirectional];
         glm::vec3 pointColor[kMaxPoint];
         int dirs = 0;
@@ -414,8 +464,10 @@ struct Renderer::Impl {
                 pointColor[pointCount++] = c;
             }
         }
+        lit = &(*programs)[static_cast<std::size_t>(litProgramIndex(dirs, pointCount))];
+        const Uniforms& u = lit->u;
+        glUseProgram(lit->shader->id());
         glUniform3f(u.ambient, 0.25f, 0.25f, 0.28f);
-        glUniform1i(u.directionalCount, dirs);
         if (dirs > 0) {
             glUniform3fv(u.directionalDirection, dirs, glm::value_ptr(dirDir[0]));
             glUniform3fv(u.directionalColor, dirs, glm::value_ptr(dirColor[0]));
@@ -534,7 +586,7 @@ struct Renderer::Impl {
         glVertexAttribIPointer(kLightsAttribute, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(u.textured, b.texture != textures.white().id ? 1 : 0);
+        glUniform1i(lit->u.textured, b.texture != textures.white().id ? 1 : 0);
         b.mesh->drawInstances(static_cast<int>(b.count));
     }
 
@@ -550,10 +602,9 @@ struct Renderer::Impl {
         const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
         const glm::vec3 eye = camera.transform().position();
 
-        glUseProgram(shader->id());
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-        setLights();
+        useLights();
+        glUniformMatrix4fv(lit->u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(lit->u.cameraPosition, eye.x, eye.y, eye.z);
         collect(camera, Frustum(viewProjection), eye);
 
         // Opaque: one batch per mesh and picture, each front to back inside, the batches in
@@ -657,10 +708,10 @@ std::unique_ptr<Renderer> Renderer::create(World& world, std::string& error) {
                 std::to_string(epoxy_gl_version()) + ")";
         return nullptr;
     }
-    auto shader = Shader::create(kVertex, kFragment, error);
-    if (!shader) return nullptr;
+    auto programs = buildLitPrograms(error);
+    if (!programs) return nullptr;
     draw_counter::install();
-    auto impl = std::make_unique<Impl>(world, std::move(shader));
+    auto impl = std::make_unique<Impl>(world, std::move(programs));
     impl->ui = OverlayRenderer::create(impl->textures, error);
     if (!impl->ui) return nullptr;
     impl->warmUp();

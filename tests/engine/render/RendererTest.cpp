@@ -235,6 +235,44 @@ TEST_F(GlRenderer, LightsBrightenWhatTheyReach) {
     }
 }
 
+// Each count of lights has its own program: every light up to the most the renderer takes adds
+// its share, and lights beyond that add nothing (nor break the frame).
+TEST_F(GlRenderer, EveryLightUpToTheMostTakenAddsItsShare) {
+    struct Step {
+        const char* what;
+        engine::LightType type;
+        bool adds;
+    };
+    const Step steps[] = {
+        {"first directional", engine::LightType::Directional, true},
+        {"first point", engine::LightType::Point, true},
+        {"second directional", engine::LightType::Directional, true},
+        {"second point", engine::LightType::Point, true},
+        {"third directional, one too many", engine::LightType::Directional, false},
+        {"third point", engine::LightType::Point, true},
+        {"fourth point", engine::LightType::Point, true},
+        {"fifth point, one too many", engine::LightType::Point, false},
+    };
+    camera();
+    prop(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1});
+    int red = draw()[0];
+    for (const Step& s : steps) {
+        // Dim, so that all of them together stay short of white.
+        auto& light = world_.createObject(s.what).addComponent<engine::Light>();
+        light.type = s.type;
+        light.intensity = 0.08f;
+        light.transform().setPosition({0, 0, 3});
+        const int now = draw()[0];
+        if (s.adds) {
+            EXPECT_GE(now, red + 10) << s.what;
+        } else {
+            EXPECT_EQ(now, red) << s.what;
+        }
+        red = now;
+    }
+    EXPECT_LT(red, 250) << "the steps above must not saturate";
+}
+
 TEST_F(GlRenderer, GlassBlendsOverWhatIsBehindItWhicheverWasCreatedFirst) {
     camera();
     frontLight();
