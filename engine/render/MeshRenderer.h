@@ -75,6 +75,13 @@ private:
         bool transparent = false;
         const Mesh* mesh = nullptr;  // null: nothing to draw
         glm::vec3 scale{1.0f};       // stretches `mesh` into the shape
+        // The shape with fewer segments, coarsest last, each drawn instead of `mesh` while the
+        // shape's round part spans at most `maxPixels` in radius on the screen.
+        struct Coarser {
+            const Mesh* mesh = nullptr;
+            float maxPixels = 0.0f;
+        };
+        std::array<Coarser, 2> coarser{};
         const Texture* picture = nullptr;
     };
     bool resolvedBy(std::uint64_t renderer) const {

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -40,6 +41,20 @@ namespace {
 
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
+
+// Round shapes far enough to cover few pixels are drawn with half or a quarter of their
+// segments: a circle of r pixels drawn as an n-gon falls short of it by r (1 - cos(pi / n))
+// between the corners, and a coarser mesh is used while that stays under this many pixels.
+// At a quarter, a few outline pixels change and the shading by a shade or two (looked at in
+// the levels' pictures at 4x; at half a pixel, long straight edges moved by a whole column).
+// Never fewer segments than the minimum.
+constexpr float kCoarseOutlineError = 0.25f;
+constexpr int kMinCoarseSegments = 8;
+
+bool isRound(MeshShape shape) {
+    return shape == MeshShape::Sphere || shape == MeshShape::Cylinder ||
+           shape == MeshShape::Capsule || shape == MeshShape::Lathe;
+}
 
 // Everything that differs between the objects of one batch comes per instance: the model and
 // normal matrices, the material's colours and which point lights reach the object.
@@ -254,6 +269,14 @@ AssetFolders assetFoldersOf(World& world) {
 
 namespace {
 
+// Where a camera looks from and how large things are drawn: `focal` pixels for one world unit
+// one unit ahead.
+struct View {
+    glm::vec3 eye;
+    glm::vec3 forward;
+    float focal;
+};
+
 // Where the 3D view is drawn when the player lowered the render scale: a colour and depth target
 // of the smaller size, stretched over the window afterwards.
 struct ScaledTarget {
@@ -308,6 +331,8 @@ struct Renderer::Impl {
     UiOverlay uiOverlay;
     std::unique_ptr<OverlayRenderer> ui;  // draws uiOverlay
     std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
+    std::unordered_map<std::string, std::unique_ptr<Mesh>> coarseMeshes;  // not in meshCount
+    bool levelOfDetail = true;
     const std::uint64_t serial = ++gRendererSerial;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;  // in instances
@@ -319,6 +344,8 @@ struct Renderer::Impl {
         GLuint texture;
         float distance;      // squared, from the eye to the object's origin
         std::uint32_t slot;  // into `scratch`; also breaks distance ties the same way each frame
+        const MeshRenderer::Resolved* shape;
+        int detail;  // 0: the shape's own mesh; n: its nth coarser one
     };
     struct Batch {
         const Mesh* mesh;
@@ -366,19 +393,81 @@ struct Renderer::Impl {
         res.transparent = r.transparent;
         MeshRenderer unit;
         res.scale = glm::vec3(1.0f);
-        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r, r.transparent);
+        const MeshRenderer& source = r.unitShape(unit, res.scale) ? unit : r;
+        res.mesh = meshFor(meshes, source, r.transparent);
         res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
+        res.coarser = {};
+        if (res.mesh == nullptr || !isRound(source.shape)) return;
+        MeshRenderer coarse;
+        coarse.shape = source.shape;
+        coarse.size = source.size;
+        coarse.radius = source.radius;
+        coarse.height = source.height;
+        coarse.profile = source.profile;
+        int segments = source.segments;
+        for (MeshRenderer::Resolved::Coarser& c : res.coarser) {
+            segments /= 2;
+            if (segments < kMinCoarseSegments) break;
+            coarse.segments = segments;
+            c.mesh = meshFor(coarseMeshes, coarse, r.transparent);
+            c.maxPixels = kCoarseOutlineError /
+                          (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
+        }
+    }
+
+    // How coarse a mesh may draw a resolved shape (0: its own; n: its nth coarser one): coarser
+    // while the shape's round part (about its own y axis, `axis` world units in radius) spans
+    // few pixels. `centre` and `radius` bound the object in the world.
+    int detailFor(const MeshRenderer::Resolved& res, const View& view, const glm::vec3& centre,
+                  float radius, float axis) const {
+        if (!levelOfDetail || res.coarser[0].mesh == nullptr) return 0;
+        const glm::vec3 toCentre = centre - view.eye;
+        const float depth = glm::dot(toCentre, view.forward);
+        const float nearest = depth - radius;
+        if (nearest <= 0.0f) return 0;
+        // Off the view's axis a shape is drawn larger, by the distance over the depth.
+        const float pixels =
+            axis * view.focal / nearest * (std::sqrt(glm::dot(toCentre, toCentre)) / depth);
+        for (int n = static_cast<int>(res.coarser.size()); n > 0; --n) {
+            const MeshRenderer::Resolved::Coarser& c = res.coarser[static_cast<std::size_t>(n - 1)];
+            if (c.mesh != nullptr && pixels <= c.maxPixels) return n;
+        }
+        return 0;
+    }
+    static const Mesh* detailMesh(const MeshRenderer::Resolved& res, int detail) {
+        return detail == 0 ? res.mesh : res.coarser[static_cast<std::size_t>(detail - 1)].mesh;
+    }
+
+    // Glass must be drawn back to front, so shapes drawn at different detail would break its
+    // runs of one mesh into many batches where they mingle. A glass object that may be drawn
+    // coarse takes the finer mesh of the run before it instead, when that is one of its own.
+    void keepGlassRuns() {
+        const Item* before = nullptr;
+        for (Item& item : transparent) {
+            if (before != nullptr && item.detail > 0 && before->texture == item.texture &&
+                before->mesh != item.mesh) {
+                for (int finer = 0; finer < item.detail; ++finer) {
+                    if (detailMesh(*item.shape, finer) == before->mesh) {
+                        item.mesh = before->mesh;
+                        item.detail = finer;
+                        break;
+                    }
+                }
+            }
+            before = &item;
+        }
     }
 
     // The shared mesh of the geometry `source` describes; null when it has no triangles.
     // Glass gets its triangles twice, first wound the other way round: drawn with the back
     // faces culled, each object shows its far side and then its near side over it, in one
     // draw for many objects.
-    const Mesh* meshFor(const MeshRenderer& source, bool glass) {
+    const Mesh* meshFor(std::unordered_map<std::string, std::unique_ptr<Mesh>>& built,
+                        const MeshRenderer& source, bool glass) {
         source.meshKey(keyBuffer);
         if (glass) keyBuffer += " glass";
-        auto it = meshes.find(keyBuffer);
-        if (it == meshes.end()) {
+        auto it = built.find(keyBuffer);
+        if (it == built.end()) {
             MeshData data = source.buildMesh();
             if (glass) {
                 std::vector<std::uint32_t> both;
@@ -389,7 +478,7 @@ struct Renderer::Impl {
                 both.insert(both.end(), data.indices.begin(), data.indices.end());
                 data.indices = std::move(both);
             }
-            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
+            it = built.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
         }
         return it->second->indexCount() > 0 ? it->second.get() : nullptr;
     }
@@ -424,7 +513,7 @@ struct Renderer::Impl {
         MeshRenderer box;
         MeshRenderer unit;
         glm::vec3 stretch(1.0f);
-        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box, false);
+        const Mesh* mesh = meshFor(meshes, box.unitShape(unit, stretch) ? unit : box, false);
         if (mesh == nullptr) return;
         upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
                                   glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
@@ -481,7 +570,7 @@ struct Renderer::Impl {
 
     // Sorts the camera's objects into the opaque and transparent lists, leaving out those on
     // layers it does not draw and those outside its view.
-    void collect(const Camera& camera, const Frustum& frustum, const glm::vec3& eye) {
+    void collect(const Camera& camera, const Frustum& frustum, const View& view) {
         opaque.clear();
         transparent.clear();
         scratch.clear();
@@ -519,6 +608,8 @@ struct Renderer::Impl {
                                     glm::dot(model[2], model[2])}));
             const float radius = res.mesh->boundsRadius() * stretch;
             if (!frustum.seesSphere(centre, radius)) continue;
+            const int detail =
+                detailFor(res, view, centre, radius, res.mesh->axisRadius() * stretch);
             std::uint32_t reach = 0;
             for (int l = 0; l < pointCount; ++l) {
                 const float within = pointRange[l] + radius;
@@ -529,9 +620,13 @@ struct Renderer::Impl {
             scratch.push_back({model, normalMatrix(glm::mat3(model)),
                                glm::vec4(r->color.r, r->color.g, r->color.b, r->color.a),
                                glm::vec3(r->emissive.r, r->emissive.g, r->emissive.b), reach});
-            const glm::vec3 d = glm::vec3(model[3]) - eye;
-            const Item item{res.mesh, res.picture ? res.picture->id : textures.white().id,
-                            glm::dot(d, d), slot};
+            const glm::vec3 d = glm::vec3(model[3]) - view.eye;
+            const Item item{detailMesh(res, detail),
+                            res.picture ? res.picture->id : textures.white().id,
+                            glm::dot(d, d),
+                            slot,
+                            &res,
+                            detail};
             (r->transparent ? transparent : opaque).push_back(item);
         }
     }
@@ -599,13 +694,16 @@ struct Renderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-        const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+        const glm::mat4 projection = camera.projectionMatrix(aspect);
+        const glm::mat4 viewProjection = projection * camera.viewMatrix();
         const glm::vec3 eye = camera.transform().position();
+        const View view{eye, camera.transform().forward(),
+                        projection[1][1] * 0.5f * static_cast<float>(size.y)};
 
         useLights();
         glUniformMatrix4fv(lit->u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3f(lit->u.cameraPosition, eye.x, eye.y, eye.z);
-        collect(camera, Frustum(viewProjection), eye);
+        collect(camera, Frustum(viewProjection), view);
 
         // Opaque: one batch per mesh and picture, each front to back inside, the batches in
         // the order of their nearest object, so depth testing rejects what lies behind early.
@@ -618,6 +716,7 @@ struct Renderer::Impl {
         std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
             return a.distance != b.distance ? a.distance > b.distance : a.slot < b.slot;
         });
+        keepGlassRuns();
         upload.clear();
         batch(opaque, opaqueBatches);
         batch(transparent, transparentBatches);
@@ -727,6 +826,10 @@ void Renderer::drawFrame(glm::ivec2 drawableSize) {
 
 void Renderer::finish() {
     glFinish();
+}
+
+void Renderer::setLevelOfDetail(bool on) {
+    impl_->levelOfDetail = on;
 }
 
 std::size_t Renderer::meshCount() const {
