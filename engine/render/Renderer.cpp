@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -345,7 +346,17 @@ struct Renderer::Impl {
         float distance;      // squared, from the eye to the object's origin
         std::uint32_t slot;  // into `scratch`; also breaks distance ties the same way each frame
         const MeshRenderer::Resolved* shape;
-        int detail;  // 0: the shape's own mesh; n: its nth coarser one
+        int detail;           // 0: the shape's own mesh; n: its nth coarser one
+        std::uint64_t order;  // what it is sorted by, with `slot` to break ties
+    };
+    // A mesh and picture some opaque items share.
+    struct Group {
+        const Mesh* mesh;
+        GLuint texture;
+        bool operator<(const Group& o) const {
+            return mesh != o.mesh ? mesh < o.mesh : texture < o.texture;
+        }
+        bool operator==(const Group& o) const { return mesh == o.mesh && texture == o.texture; }
     };
     struct Batch {
         const Mesh* mesh;
@@ -357,6 +368,7 @@ struct Renderer::Impl {
     std::vector<Item> opaque, transparent;
     std::vector<Instance> scratch, upload;
     std::vector<Batch> opaqueBatches, transparentBatches;
+    std::vector<Group> groups;  // this frame's, in order
     std::vector<Camera*> cameras;
     std::string keyBuffer;
     ScaledTarget scaled;
@@ -397,6 +409,7 @@ struct Renderer::Impl {
         res.mesh = meshFor(meshes, source, r.transparent);
         res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
         res.coarser = {};
+        res.posed = false;
         if (res.mesh == nullptr || !isRound(source.shape)) return;
         MeshRenderer coarse;
         coarse.shape = source.shape;
@@ -413,6 +426,23 @@ struct Renderer::Impl {
             c.maxPixels = kCoarseOutlineError /
                           (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
         }
+    }
+
+    // The resolved shape's pose in the world, from its transform's world matrix.
+    static void pose(MeshRenderer::Resolved& res, const glm::mat4& world) {
+        glm::mat4& model = res.model;
+        model = world;
+        if (res.scale != glm::vec3(1.0f)) {
+            model[0] *= res.scale.x;
+            model[1] *= res.scale.y;
+            model[2] *= res.scale.z;
+        }
+        res.normal = normalMatrix(glm::mat3(model));
+        res.centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
+        res.stretch =
+            std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                glm::dot(model[2], model[2])}));
+        res.posed = true;
     }
 
     // How coarse a mesh may draw a resolved shape (0: its own; n: its nth coarser one): coarser
@@ -586,6 +616,10 @@ struct Renderer::Impl {
                 __builtin_prefetch(object);
                 __builtin_prefetch(object + 64);
                 __builtin_prefetch(object + 128);
+                // The pose kept from the last frame spans two more.
+                const auto* posed = reinterpret_cast<const char*>(&ahead->resolved_.model);
+                __builtin_prefetch(posed);
+                __builtin_prefetch(posed + 64);
                 if (!ahead->profile.empty()) {
                     __builtin_prefetch(ahead->profile.data());
                     __builtin_prefetch(ahead->resolved_.profile.data());
@@ -594,18 +628,15 @@ struct Renderer::Impl {
             const MeshRenderer* r = lists.renderers[i];
             if (r->layer < 0 || r->layer > 31 || (mask & (1u << r->layer)) == 0) continue;
             if (!r->resolvedBy(serial)) resolve(*r);
-            const MeshRenderer::Resolved& res = r->resolved_;
+            MeshRenderer::Resolved& res = r->resolved_;
             if (res.mesh == nullptr) continue;
-            glm::mat4 model = r->transform().worldMatrix();
-            if (res.scale != glm::vec3(1.0f)) {
-                model[0] *= res.scale.x;
-                model[1] *= res.scale.y;
-                model[2] *= res.scale.z;
-            }
-            const glm::vec3 centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
-            const float stretch =
-                std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
-                                    glm::dot(model[2], model[2])}));
+            const Transform& transform = r->transform();
+            const glm::mat4& placed = transform.worldMatrix();
+            if (!res.posed || res.poseVersion != transform.worldVersion()) pose(res, placed);
+            res.poseVersion = transform.worldVersion();
+            const glm::mat4& model = res.model;
+            const glm::vec3& centre = res.centre;
+            const float stretch = res.stretch;
             const float radius = res.mesh->boundsRadius() * stretch;
             if (!frustum.seesSphere(centre, radius)) continue;
             const int detail =
@@ -617,7 +648,7 @@ struct Renderer::Impl {
                 if (glm::dot(d, d) < within * within) reach |= 1u << l;
             }
             const auto slot = static_cast<std::uint32_t>(scratch.size());
-            scratch.push_back({model, normalMatrix(glm::mat3(model)),
+            scratch.push_back({model, res.normal,
                                glm::vec4(r->color.r, r->color.g, r->color.b, r->color.a),
                                glm::vec3(r->emissive.r, r->emissive.g, r->emissive.b), reach});
             const glm::vec3 d = glm::vec3(model[3]) - view.eye;
@@ -626,9 +657,45 @@ struct Renderer::Impl {
                             glm::dot(d, d),
                             slot,
                             &res,
-                            detail};
+                            detail,
+                            0};
             (r->transparent ? transparent : opaque).push_back(item);
         }
+    }
+
+    // A distance's bits, which order as the distance does: it is never negative.
+    static std::uint32_t distanceBits(float distance) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &distance, sizeof bits);
+        return bits;
+    }
+    static void sortByOrder(std::vector<Item>& items) {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.order != b.order ? a.order < b.order : a.slot < b.slot;
+        });
+    }
+
+    // By mesh and picture, then near to far, each item's three keys made one number first: a
+    // frame of thousands of objects sorts faster on one comparison than on three.
+    void sortOpaque() {
+        groups.clear();
+        const Group* last = nullptr;
+        for (const Item& item : opaque) {
+            const Group g{item.mesh, item.texture};
+            if (last != nullptr && *last == g) continue;
+            auto at = std::lower_bound(groups.begin(), groups.end(), g);
+            if (at == groups.end() || !(*at == g)) at = groups.insert(at, g);
+            last = &*at;
+        }
+        std::size_t rank = 0;
+        for (Item& item : opaque) {
+            const Group g{item.mesh, item.texture};
+            if (!(groups[rank] == g))
+                rank = static_cast<std::size_t>(std::lower_bound(groups.begin(), groups.end(), g) -
+                                                groups.begin());
+            item.order = std::uint64_t{rank} << 32 | distanceBits(item.distance);
+        }
+        sortByOrder(opaque);
     }
 
     // Copies the items' instances into `upload` in the items' order and groups runs that share
@@ -707,15 +774,11 @@ struct Renderer::Impl {
 
         // Opaque: one batch per mesh and picture, each front to back inside, the batches in
         // the order of their nearest object, so depth testing rejects what lies behind early.
-        std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            return a.distance != b.distance ? a.distance < b.distance : a.slot < b.slot;
-        });
+        sortOpaque();
         // Transparent: back to front over everything, runs of one mesh and picture batched.
-        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-            return a.distance != b.distance ? a.distance > b.distance : a.slot < b.slot;
-        });
+        for (Item& item : transparent)
+            item.order = ~std::uint64_t{distanceBits(item.distance)};
+        sortByOrder(transparent);
         keepGlassRuns();
         upload.clear();
         batch(opaque, opaqueBatches);
