@@ -141,6 +141,26 @@ TEST_F(GlRenderer, EveryShapeShowsItsOutsideAndHidesItsInside) {
     }
 }
 
+// The renderer keeps what it worked out from a still prop's pose: moving the prop, or only its
+// parent, must show it where it now is.
+TEST_F(GlRenderer, APropDrawsWhereItNowIsAfterItOrItsParentMoves) {
+    camera();
+    auto& holder = world_.createObject("Holder");
+    auto& box = world_.createObject("Box", &holder).addComponent<MeshRenderer>();
+    box.color = {0, 0, 0, 1};
+    box.emissive = {1, 0, 0, 1};
+    box.transform().setLocalPosition({0, 0, 5});
+    const glm::ivec2 left = kSize / 2 - glm::ivec2{20, 0};
+    EXPECT_EQ(draw()[0], 255);
+    EXPECT_EQ(draw(left)[0], 0);
+    holder.transform().setPosition({-1.5f, 0, 0});
+    EXPECT_EQ(draw()[0], 0);
+    EXPECT_EQ(draw(left)[0], 255);
+    box.transform().setLocalPosition({1.5f, 0, 5});
+    EXPECT_EQ(draw()[0], 255);
+    EXPECT_EQ(draw(left)[0], 0);
+}
+
 TEST_F(GlRenderer, EqualShapesShareAMeshAndAnEditedShapeDrawsItsNewGeometry) {
     camera();
     auto& a = prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1});
