@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -25,8 +26,10 @@ Mesh::Mesh(const MeshData& data) : indexCount_(data.indices.size()) {
             hi = glm::max(hi, p);
         }
         boundsCenter_ = (lo + hi) * 0.5f;
-        for (const glm::vec3& p : data.positions)
+        for (const glm::vec3& p : data.positions) {
             boundsRadius_ = std::max(boundsRadius_, glm::distance(p, boundsCenter_));
+            axisRadius_ = std::max(axisRadius_, std::sqrt(p.x * p.x + p.z * p.z));
+        }
     }
     std::vector<Vertex> vertices(data.positions.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)

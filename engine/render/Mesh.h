@@ -25,6 +25,8 @@ public:
     // A sphere around every vertex, in the mesh's own space.
     const glm::vec3& boundsCenter() const { return boundsCenter_; }
     float boundsRadius() const { return boundsRadius_; }
+    // The farthest any vertex lies from the y axis, about which round shapes are built.
+    float axisRadius() const { return axisRadius_; }
 
 private:
     unsigned int vao_ = 0;
@@ -32,6 +34,7 @@ private:
     std::size_t indexCount_ = 0;
     glm::vec3 boundsCenter_{0.0f};
     float boundsRadius_ = 0.0f;
+    float axisRadius_ = 0.0f;
 };
 
 }  // namespace engine

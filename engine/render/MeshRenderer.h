@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -75,6 +77,21 @@ private:
         bool transparent = false;
         const Mesh* mesh = nullptr;  // null: nothing to draw
         glm::vec3 scale{1.0f};       // stretches `mesh` into the shape
+        // The shape with fewer segments, coarsest last, each drawn instead of `mesh` while the
+        // shape's round part spans at most `maxPixels` in radius on the screen.
+        struct Coarser {
+            const Mesh* mesh = nullptr;
+            float maxPixels = 0.0f;
+        };
+        std::array<Coarser, 2> coarser{};
+        // What follows from the world pose, kept while the transform's worldVersion stays
+        // `poseVersion`: most props stand still from frame to frame.
+        bool posed = false;
+        std::uint32_t poseVersion = 0;
+        glm::mat4 model{1.0f};   // the world matrix times `scale`
+        glm::mat3 normal{1.0f};  // the inverse transpose of its 3x3 part
+        glm::vec3 centre{0.0f};  // of the mesh's bounding sphere, in the world
+        float stretch = 1.0f;    // the longest of the model's axes
         const Texture* picture = nullptr;
     };
     bool resolvedBy(std::uint64_t renderer) const {

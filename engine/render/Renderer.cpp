@@ -1,14 +1,17 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -40,6 +43,20 @@ namespace {
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
 
+// Round shapes far enough to cover few pixels are drawn with half or a quarter of their
+// segments: a circle of r pixels drawn as an n-gon falls short of it by r (1 - cos(pi / n))
+// between the corners, and a coarser mesh is used while that stays under this many pixels.
+// At a quarter, a few outline pixels change and the shading by a shade or two (looked at in
+// the levels' pictures at 4x; at half a pixel, long straight edges moved by a whole column).
+// Never fewer segments than the minimum.
+constexpr float kCoarseOutlineError = 0.25f;
+constexpr int kMinCoarseSegments = 8;
+
+bool isRound(MeshShape shape) {
+    return shape == MeshShape::Sphere || shape == MeshShape::Cylinder ||
+           shape == MeshShape::Capsule || shape == MeshShape::Lathe;
+}
+
 // Everything that differs between the objects of one batch comes per instance: the model and
 // normal matrices, the material's colours and which point lights reach the object.
 constexpr const char* kVertex = R"(#version 300 es
@@ -70,7 +87,10 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 300 es
+// Compiled once per count of lights (DIRECTIONAL_LIGHTS and POINT_LIGHTS, defined before it):
+// a software rasteriser computes both sides of a branch, so a light the shader only tests for
+// costs as much as one it draws. The program for the world's lights is chosen each frame.
+constexpr const char* kFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -82,7 +102,6 @@ uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[2];
 uniform vec3 uDirectionalColor[2];
 uniform vec3 uPointPosition[4];
@@ -121,27 +140,75 @@ void main() {
     // Seen from inside (the back of glass), light the side that faces us.
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 light = uAmbient;
-    // Written out light by light rather than looped: a software rasteriser runs a loop with
-    // an early exit lane by lane, which costs more than the lighting itself.
-    if (uDirectionalCount > 0)
-        light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
-    if (uDirectionalCount > 1)
-        light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+    // Written out light by light rather than looped: a software rasteriser runs a loop lane
+    // by lane, which costs more than the lighting itself.
+#if DIRECTIONAL_LIGHTS > 0
+    light += shade(n, -uDirectionalDirection[0], toEye, uDirectionalColor[0]);
+#endif
+#if DIRECTIONAL_LIGHTS > 1
+    light += shade(n, -uDirectionalDirection[1], toEye, uDirectionalColor[1]);
+#endif
     // Bit i is set for the point lights given whose range reaches the object: the others add
-    // nothing to any of its pixels.
+    // nothing to any of its pixels, and whole batches of pixels skip them.
+#if POINT_LIGHTS > 0
     if ((vLights & 1u) != 0u) light += point(0, n, toEye);
+#endif
+#if POINT_LIGHTS > 1
     if ((vLights & 2u) != 0u) light += point(1, n, toEye);
+#endif
+#if POINT_LIGHTS > 2
     if ((vLights & 4u) != 0u) light += point(2, n, toEye);
+#endif
+#if POINT_LIGHTS > 3
     if ((vLights & 8u) != 0u) light += point(3, n, toEye);
+#endif
     outColor = vec4(base.rgb * light + vEmissive, base.a);
 }
 )";
 
 struct Uniforms {
     int viewProjection, textured, ambient, cameraPosition;
-    int directionalCount, directionalDirection, directionalColor;
+    int directionalDirection, directionalColor;
     int pointPosition, pointColor, pointRange;
 };
+
+// The mesh program for one count of lights, and where its uniforms are.
+struct LitProgram {
+    std::unique_ptr<Shader> shader;
+    Uniforms u{};
+};
+constexpr int kLitPrograms = (kMaxDirectional + 1) * (kMaxPoint + 1);
+
+int litProgramIndex(int directional, int point) {
+    return directional * (kMaxPoint + 1) + point;
+}
+
+// Every count of lights up to the most the shader takes, each program with its uniforms. Null
+// with `error` set when one does not build.
+std::unique_ptr<std::array<LitProgram, kLitPrograms>> buildLitPrograms(std::string& error) {
+    auto programs = std::make_unique<std::array<LitProgram, kLitPrograms>>();
+    for (int d = 0; d <= kMaxDirectional; ++d) {
+        for (int p = 0; p <= kMaxPoint; ++p) {
+            const std::string fragment = "#version 300 es\n#define DIRECTIONAL_LIGHTS " +
+                                         std::to_string(d) + "\n#define POINT_LIGHTS " +
+                                         std::to_string(p) + "\n" + kFragment;
+            LitProgram& lit = (*programs)[static_cast<std::size_t>(litProgramIndex(d, p))];
+            lit.shader = Shader::create(kVertex, fragment, error);
+            if (!lit.shader) return nullptr;
+            const Shader& s = *lit.shader;
+            lit.u = {s.uniform("uViewProjection"),
+                     s.uniform("uTextured"),
+                     s.uniform("uAmbient"),
+                     s.uniform("uCameraPosition"),
+                     s.uniform("uDirectionalDirection"),
+                     s.uniform("uDirectionalColor"),
+                     s.uniform("uPointPosition"),
+                     s.uniform("uPointColor"),
+                     s.uniform("uPointRange")};
+        }
+    }
+    return programs;
+}
 
 // One object's per-instance attributes, as the vertex shader reads them.
 struct Instance {
@@ -203,6 +270,14 @@ AssetFolders assetFoldersOf(World& world) {
 
 namespace {
 
+// Where a camera looks from and how large things are drawn: `focal` pixels for one world unit
+// one unit ahead.
+struct View {
+    glm::vec3 eye;
+    glm::vec3 forward;
+    float focal;
+};
+
 // Where the 3D view is drawn when the player lowered the render scale: a colour and depth target
 // of the smaller size, stretched over the window afterwards.
 struct ScaledTarget {
@@ -251,12 +326,14 @@ std::uint64_t gRendererSerial = 0;  // tells renderers apart in what MeshRendere
 struct Renderer::Impl {
     World& world;
     RenderLists& lists;
-    std::unique_ptr<Shader> shader;
-    Uniforms u{};
+    std::unique_ptr<std::array<LitProgram, kLitPrograms>> programs;
+    const LitProgram* lit = nullptr;  // the program for this frame's lights
     TextureCache textures;
     UiOverlay uiOverlay;
     std::unique_ptr<OverlayRenderer> ui;  // draws uiOverlay
     std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
+    std::unordered_map<std::string, std::unique_ptr<Mesh>> coarseMeshes;  // not in meshCount
+    bool levelOfDetail = true;
     const std::uint64_t serial = ++gRendererSerial;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;  // in instances
@@ -268,6 +345,18 @@ struct Renderer::Impl {
         GLuint texture;
         float distance;      // squared, from the eye to the object's origin
         std::uint32_t slot;  // into `scratch`; also breaks distance ties the same way each frame
+        const MeshRenderer::Resolved* shape;
+        int detail;           // 0: the shape's own mesh; n: its nth coarser one
+        std::uint64_t order;  // what it is sorted by, with `slot` to break ties
+    };
+    // A mesh and picture some opaque items share.
+    struct Group {
+        const Mesh* mesh;
+        GLuint texture;
+        bool operator<(const Group& o) const {
+            return mesh != o.mesh ? mesh < o.mesh : texture < o.texture;
+        }
+        bool operator==(const Group& o) const { return mesh == o.mesh && texture == o.texture; }
     };
     struct Batch {
         const Mesh* mesh;
@@ -279,6 +368,7 @@ struct Renderer::Impl {
     std::vector<Item> opaque, transparent;
     std::vector<Instance> scratch, upload;
     std::vector<Batch> opaqueBatches, transparentBatches;
+    std::vector<Group> groups;  // this frame's, in order
     std::vector<Camera*> cameras;
     std::string keyBuffer;
     ScaledTarget scaled;
@@ -289,17 +379,11 @@ struct Renderer::Impl {
     glm::vec3 pointPosition[kMaxPoint]{};
     float pointRange[kMaxPoint]{};
 
-    Impl(World& w, std::unique_ptr<Shader> s)
+    Impl(World& w, std::unique_ptr<std::array<LitProgram, kLitPrograms>> p)
         : world(w),
           lists(RenderLists::of(w)),
-          shader(std::move(s)),
+          programs(std::move(p)),
           textures(assetFoldersOf(w), &MemoryPictures::of(w)) {
-        const Shader& p = *shader;
-        u = {p.uniform("uViewProjection"),   p.uniform("uTextured"),
-             p.uniform("uAmbient"),          p.uniform("uCameraPosition"),
-             p.uniform("uDirectionalCount"), p.uniform("uDirectionalDirection"),
-             p.uniform("uDirectionalColor"), p.uniform("uPointPosition"),
-             p.uniform("uPointColor"),       p.uniform("uPointRange")};
         glGenBuffers(1, &instanceBuffer);
     }
     ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
@@ -321,19 +405,99 @@ struct Renderer::Impl {
         res.transparent = r.transparent;
         MeshRenderer unit;
         res.scale = glm::vec3(1.0f);
-        res.mesh = meshFor(r.unitShape(unit, res.scale) ? unit : r, r.transparent);
+        const MeshRenderer& source = r.unitShape(unit, res.scale) ? unit : r;
+        res.mesh = meshFor(meshes, source, r.transparent);
         res.picture = r.texture.empty() ? nullptr : textures.get(r.texture);
+        res.coarser = {};
+        res.posed = false;
+        if (res.mesh == nullptr || !isRound(source.shape)) return;
+        MeshRenderer coarse;
+        coarse.shape = source.shape;
+        coarse.size = source.size;
+        coarse.radius = source.radius;
+        coarse.height = source.height;
+        coarse.profile = source.profile;
+        int segments = source.segments;
+        for (MeshRenderer::Resolved::Coarser& c : res.coarser) {
+            segments /= 2;
+            if (segments < kMinCoarseSegments) break;
+            coarse.segments = segments;
+            c.mesh = meshFor(coarseMeshes, coarse, r.transparent);
+            c.maxPixels = kCoarseOutlineError /
+                          (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
+        }
+    }
+
+    // The resolved shape's pose in the world, from its transform's world matrix.
+    static void pose(MeshRenderer::Resolved& res, const glm::mat4& world) {
+        glm::mat4& model = res.model;
+        model = world;
+        if (res.scale != glm::vec3(1.0f)) {
+            model[0] *= res.scale.x;
+            model[1] *= res.scale.y;
+            model[2] *= res.scale.z;
+        }
+        res.normal = normalMatrix(glm::mat3(model));
+        res.centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
+        res.stretch =
+            std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                glm::dot(model[2], model[2])}));
+        res.posed = true;
+    }
+
+    // How coarse a mesh may draw a resolved shape (0: its own; n: its nth coarser one): coarser
+    // while the shape's round part (about its own y axis, `axis` world units in radius) spans
+    // few pixels. `centre` and `radius` bound the object in the world.
+    int detailFor(const MeshRenderer::Resolved& res, const View& view, const glm::vec3& centre,
+                  float radius, float axis) const {
+        if (!levelOfDetail || res.coarser[0].mesh == nullptr) return 0;
+        const glm::vec3 toCentre = centre - view.eye;
+        const float depth = glm::dot(toCentre, view.forward);
+        const float nearest = depth - radius;
+        if (nearest <= 0.0f) return 0;
+        // Off the view's axis a shape is drawn larger, by the distance over the depth.
+        const float pixels =
+            axis * view.focal / nearest * (std::sqrt(glm::dot(toCentre, toCentre)) / depth);
+        for (int n = static_cast<int>(res.coarser.size()); n > 0; --n) {
+            const MeshRenderer::Resolved::Coarser& c = res.coarser[static_cast<std::size_t>(n - 1)];
+            if (c.mesh != nullptr && pixels <= c.maxPixels) return n;
+        }
+        return 0;
+    }
+    static const Mesh* detailMesh(const MeshRenderer::Resolved& res, int detail) {
+        return detail == 0 ? res.mesh : res.coarser[static_cast<std::size_t>(detail - 1)].mesh;
+    }
+
+    // Glass must be drawn back to front, so shapes drawn at different detail would break its
+    // runs of one mesh into many batches where they mingle. A glass object that may be drawn
+    // coarse takes the finer mesh of the run before it instead, when that is one of its own.
+    void keepGlassRuns() {
+        const Item* before = nullptr;
+        for (Item& item : transparent) {
+            if (before != nullptr && item.detail > 0 && before->texture == item.texture &&
+                before->mesh != item.mesh) {
+                for (int finer = 0; finer < item.detail; ++finer) {
+                    if (detailMesh(*item.shape, finer) == before->mesh) {
+                        item.mesh = before->mesh;
+                        item.detail = finer;
+                        break;
+                    }
+                }
+            }
+            before = &item;
+        }
     }
 
     // The shared mesh of the geometry `source` describes; null when it has no triangles.
     // Glass gets its triangles twice, first wound the other way round: drawn with the back
     // faces culled, each object shows its far side and then its near side over it, in one
     // draw for many objects.
-    const Mesh* meshFor(const MeshRenderer& source, bool glass) {
+    const Mesh* meshFor(std::unordered_map<std::string, std::unique_ptr<Mesh>>& built,
+                        const MeshRenderer& source, bool glass) {
         source.meshKey(keyBuffer);
         if (glass) keyBuffer += " glass";
-        auto it = meshes.find(keyBuffer);
-        if (it == meshes.end()) {
+        auto it = built.find(keyBuffer);
+        if (it == built.end()) {
             MeshData data = source.buildMesh();
             if (glass) {
                 std::vector<std::uint32_t> both;
@@ -344,7 +508,7 @@ struct Renderer::Impl {
                 both.insert(both.end(), data.indices.begin(), data.indices.end());
                 data.indices = std::move(both);
             }
-            it = meshes.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
+            it = built.emplace(keyBuffer, std::make_unique<Mesh>(data)).first;
         }
         return it->second->indexCount() > 0 ? it->second.get() : nullptr;
     }
@@ -371,34 +535,39 @@ struct Renderer::Impl {
     }
 
     // Has the driver build now the code it would otherwise build at the first frame that draws
-    // meshes opaque and as glass: a software rasteriser compiles one program per state, tens of
-    // milliseconds each, which would land in the first frame of the first level. The one
-    // instance drawn lies outside the view, so nothing reaches the framebuffer.
+    // meshes opaque and as glass with each count of lights: a software rasteriser compiles one
+    // program per state, milliseconds each, which would land in the first frame of a level
+    // (or the first frame a light comes on). The one instance drawn lies outside the view, so
+    // nothing reaches the framebuffer.
     void warmUp() {
         MeshRenderer box;
         MeshRenderer unit;
         glm::vec3 stretch(1.0f);
-        const Mesh* mesh = meshFor(box.unitShape(unit, stretch) ? unit : box, false);
+        const Mesh* mesh = meshFor(meshes, box.unitShape(unit, stretch) ? unit : box, false);
         if (mesh == nullptr) return;
         upload.assign(1, Instance{glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 0.0f, 0.0f)),
                                   glm::mat3(1.0f), glm::vec4(1.0f), glm::vec3(0.0f), 0u});
-        glUseProgram(shader->id());
-        const glm::mat4 identity(1.0f);
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
         sendInstances();
         glActiveTexture(GL_TEXTURE0);
         const Batch b{mesh, textures.white().id, 0, 1, 0.0f};
         glFrontFace(GL_CW);
-        opaquePass();
-        drawBatch(b);
-        glassPass();
-        drawBatch(b);
-        endGlassPass();
+        const glm::mat4 identity(1.0f);
+        for (const LitProgram& program : *programs) {
+            lit = &program;
+            glUseProgram(program.shader->id());
+            glUniformMatrix4fv(program.u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            opaquePass();
+            drawBatch(b);
+            glassPass();
+            drawBatch(b);
+            endGlassPass();
+        }
         glBindVertexArray(0);
         upload.clear();
     }
 
-    void setLights() {
+    // Chooses the program for the world's lights, makes it current and gives it the lights.
+    void useLights() {
         glm::vec3 dirDir[kMaxDirectional], dirColor[kMaxDirectional];
         glm::vec3 pointColor[kMaxPoint];
         int dirs = 0;
@@ -414,8 +583,10 @@ struct Renderer::Impl {
                 pointColor[pointCount++] = c;
             }
         }
+        lit = &(*programs)[static_cast<std::size_t>(litProgramIndex(dirs, pointCount))];
+        const Uniforms& u = lit->u;
+        glUseProgram(lit->shader->id());
         glUniform3f(u.ambient, 0.25f, 0.25f, 0.28f);
-        glUniform1i(u.directionalCount, dirs);
         if (dirs > 0) {
             glUniform3fv(u.directionalDirection, dirs, glm::value_ptr(dirDir[0]));
             glUniform3fv(u.directionalColor, dirs, glm::value_ptr(dirColor[0]));
@@ -429,7 +600,7 @@ struct Renderer::Impl {
 
     // Sorts the camera's objects into the opaque and transparent lists, leaving out those on
     // layers it does not draw and those outside its view.
-    void collect(const Camera& camera, const Frustum& frustum, const glm::vec3& eye) {
+    void collect(const Camera& camera, const Frustum& frustum, const View& view) {
         opaque.clear();
         transparent.clear();
         scratch.clear();
@@ -445,6 +616,10 @@ struct Renderer::Impl {
                 __builtin_prefetch(object);
                 __builtin_prefetch(object + 64);
                 __builtin_prefetch(object + 128);
+                // The pose kept from the last frame spans two more.
+                const auto* posed = reinterpret_cast<const char*>(&ahead->resolved_.model);
+                __builtin_prefetch(posed);
+                __builtin_prefetch(posed + 64);
                 if (!ahead->profile.empty()) {
                     __builtin_prefetch(ahead->profile.data());
                     __builtin_prefetch(ahead->resolved_.profile.data());
@@ -453,20 +628,19 @@ struct Renderer::Impl {
             const MeshRenderer* r = lists.renderers[i];
             if (r->layer < 0 || r->layer > 31 || (mask & (1u << r->layer)) == 0) continue;
             if (!r->resolvedBy(serial)) resolve(*r);
-            const MeshRenderer::Resolved& res = r->resolved_;
+            MeshRenderer::Resolved& res = r->resolved_;
             if (res.mesh == nullptr) continue;
-            glm::mat4 model = r->transform().worldMatrix();
-            if (res.scale != glm::vec3(1.0f)) {
-                model[0] *= res.scale.x;
-                model[1] *= res.scale.y;
-                model[2] *= res.scale.z;
-            }
-            const glm::vec3 centre = glm::vec3(model * glm::vec4(res.mesh->boundsCenter(), 1.0f));
-            const float stretch =
-                std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
-                                    glm::dot(model[2], model[2])}));
+            const Transform& transform = r->transform();
+            const glm::mat4& placed = transform.worldMatrix();
+            if (!res.posed || res.poseVersion != transform.worldVersion()) pose(res, placed);
+            res.poseVersion = transform.worldVersion();
+            const glm::mat4& model = res.model;
+            const glm::vec3& centre = res.centre;
+            const float stretch = res.stretch;
             const float radius = res.mesh->boundsRadius() * stretch;
             if (!frustum.seesSphere(centre, radius)) continue;
+            const int detail =
+                detailFor(res, view, centre, radius, res.mesh->axisRadius() * stretch);
             std::uint32_t reach = 0;
             for (int l = 0; l < pointCount; ++l) {
                 const float within = pointRange[l] + radius;
@@ -474,14 +648,54 @@ struct Renderer::Impl {
                 if (glm::dot(d, d) < within * within) reach |= 1u << l;
             }
             const auto slot = static_cast<std::uint32_t>(scratch.size());
-            scratch.push_back({model, normalMatrix(glm::mat3(model)),
+            scratch.push_back({model, res.normal,
                                glm::vec4(r->color.r, r->color.g, r->color.b, r->color.a),
                                glm::vec3(r->emissive.r, r->emissive.g, r->emissive.b), reach});
-            const glm::vec3 d = glm::vec3(model[3]) - eye;
-            const Item item{res.mesh, res.picture ? res.picture->id : textures.white().id,
-                            glm::dot(d, d), slot};
+            const glm::vec3 d = glm::vec3(model[3]) - view.eye;
+            const Item item{detailMesh(res, detail),
+                            res.picture ? res.picture->id : textures.white().id,
+                            glm::dot(d, d),
+                            slot,
+                            &res,
+                            detail,
+                            0};
             (r->transparent ? transparent : opaque).push_back(item);
         }
+    }
+
+    // A distance's bits, which order as the distance does: it is never negative.
+    static std::uint32_t distanceBits(float distance) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &distance, sizeof bits);
+        return bits;
+    }
+    static void sortByOrder(std::vector<Item>& items) {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.order != b.order ? a.order < b.order : a.slot < b.slot;
+        });
+    }
+
+    // By mesh and picture, then near to far, each item's three keys made one number first: a
+    // frame of thousands of objects sorts faster on one comparison than on three.
+    void sortOpaque() {
+        groups.clear();
+        const Group* last = nullptr;
+        for (const Item& item : opaque) {
+            const Group g{item.mesh, item.texture};
+            if (last != nullptr && *last == g) continue;
+            auto at = std::lower_bound(groups.begin(), groups.end(), g);
+            if (at == groups.end() || !(*at == g)) at = groups.insert(at, g);
+            last = &*at;
+        }
+        std::size_t rank = 0;
+        for (Item& item : opaque) {
+            const Group g{item.mesh, item.texture};
+            if (!(groups[rank] == g))
+                rank = static_cast<std::size_t>(std::lower_bound(groups.begin(), groups.end(), g) -
+                                                groups.begin());
+            item.order = std::uint64_t{rank} << 32 | distanceBits(item.distance);
+        }
+        sortByOrder(opaque);
     }
 
     // Copies the items' instances into `upload` in the items' order and groups runs that share
@@ -534,7 +748,7 @@ struct Renderer::Impl {
         glVertexAttribIPointer(kLightsAttribute, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(u.textured, b.texture != textures.white().id ? 1 : 0);
+        glUniform1i(lit->u.textured, b.texture != textures.white().id ? 1 : 0);
         b.mesh->drawInstances(static_cast<int>(b.count));
     }
 
@@ -547,26 +761,25 @@ struct Renderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-        const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+        const glm::mat4 projection = camera.projectionMatrix(aspect);
+        const glm::mat4 viewProjection = projection * camera.viewMatrix();
         const glm::vec3 eye = camera.transform().position();
+        const View view{eye, camera.transform().forward(),
+                        projection[1][1] * 0.5f * static_cast<float>(size.y)};
 
-        glUseProgram(shader->id());
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-        setLights();
-        collect(camera, Frustum(viewProjection), eye);
+        useLights();
+        glUniformMatrix4fv(lit->u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(lit->u.cameraPosition, eye.x, eye.y, eye.z);
+        collect(camera, Frustum(viewProjection), view);
 
         // Opaque: one batch per mesh and picture, each front to back inside, the batches in
         // the order of their nearest object, so depth testing rejects what lies behind early.
-        std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            return a.distance != b.distance ? a.distance < b.distance : a.slot < b.slot;
-        });
+        sortOpaque();
         // Transparent: back to front over everything, runs of one mesh and picture batched.
-        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-            return a.distance != b.distance ? a.distance > b.distance : a.slot < b.slot;
-        });
+        for (Item& item : transparent)
+            item.order = ~std::uint64_t{distanceBits(item.distance)};
+        sortByOrder(transparent);
+        keepGlassRuns();
         upload.clear();
         batch(opaque, opaqueBatches);
         batch(transparent, transparentBatches);
@@ -657,10 +870,10 @@ std::unique_ptr<Renderer> Renderer::create(World& world, std::string& error) {
                 std::to_string(epoxy_gl_version()) + ")";
         return nullptr;
     }
-    auto shader = Shader::create(kVertex, kFragment, error);
-    if (!shader) return nullptr;
+    auto programs = buildLitPrograms(error);
+    if (!programs) return nullptr;
     draw_counter::install();
-    auto impl = std::make_unique<Impl>(world, std::move(shader));
+    auto impl = std::make_unique<Impl>(world, std::move(programs));
     impl->ui = OverlayRenderer::create(impl->textures, error);
     if (!impl->ui) return nullptr;
     impl->warmUp();
@@ -676,6 +889,10 @@ void Renderer::drawFrame(glm::ivec2 drawableSize) {
 
 void Renderer::finish() {
     glFinish();
+}
+
+void Renderer::setLevelOfDetail(bool on) {
+    impl_->levelOfDetail = on;
 }
 
 std::size_t Renderer::meshCount() const {

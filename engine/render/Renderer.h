@@ -6,7 +6,8 @@
 // Objects are drawn in batches, one draw per mesh and picture, with what differs between them
 // (matrices, colours, the point lights that reach them) per instance. Meshes outside a camera's
 // view are skipped; opaque batches go front to back, glass back to front, a run of glass of
-// one mesh as one batch (each object's far side, then its near side).
+// one mesh as one batch (each object's far side, then its near side). Round shapes that cover
+// few pixels are drawn with fewer segments.
 
 #include <memory>
 #include <string>
@@ -34,7 +35,12 @@ public:
     // Waits until the driver has drawn everything asked of it so far, for timing a frame.
     void finish();
 
-    // Meshes built so far; renderers with the same shape share one.
+    // Far round shapes (spheres, cylinders, capsules, lathes) are drawn with fewer segments
+    // while the difference stays under a pixel; off draws every shape with its own, to compare.
+    void setLevelOfDetail(bool on);
+
+    // Meshes built so far, not counting the coarser ones of far shapes; renderers with the
+    // same shape share one.
     std::size_t meshCount() const;
 
 private:

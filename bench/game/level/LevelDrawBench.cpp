@@ -2,6 +2,8 @@
 // rasterising is counted), with extra bottles spread over the range to see how the frame grows
 // with what there is to draw. Skipped without a display: run under xvfb-run -a make bench.
 //   BM_LevelDraw/N          step and draw level 20 plus N bottles; goal at 1,000: <= 12 ms
+//   BM_LevelDrawFullDetail/N  the same with far round shapes drawn at their full segments,
+//                           to see what drawing them coarser saves
 //   BM_LevelDrawCpu/N       drawFrame alone, the draw calls counted but not handed to the
 //                           driver: the engine's own drawing cost; goal at 10,000: <= 3 ms
 //   BM_LevelFirstFrame      a level's first frame after it loaded, and (counter) its tenth;
@@ -96,7 +98,7 @@ struct DrawnLevel {
     }
 };
 
-void drawLevel(benchmark::State& state, bool skipDraws) {
+void drawLevel(benchmark::State& state, bool skipDraws, bool levelOfDetail = true) {
     if (!bench::requireDisplay(state)) return;
     render_test::GlContext gl(kWidth, kHeight);
     if (!gl.ok()) {
@@ -104,6 +106,7 @@ void drawLevel(benchmark::State& state, bool skipDraws) {
         return;
     }
     DrawnLevel level;
+    level.renderer->setLevelOfDetail(levelOfDetail);
     level.load(20);
     level.addBottles(static_cast<int>(state.range(0)));
     engine::draw_counter::setSkipDraws(skipDraws);
@@ -130,6 +133,11 @@ void BM_LevelDraw(benchmark::State& state) {
     drawLevel(state, false);
 }
 BENCHMARK(BM_LevelDraw)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LevelDrawFullDetail(benchmark::State& state) {
+    drawLevel(state, false, false);
+}
+BENCHMARK(BM_LevelDrawFullDetail)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LevelDrawCpu(benchmark::State& state) {
     drawLevel(state, true);

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <epoxy/gl.h>
 
 #include "GlTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -136,6 +141,26 @@ TEST_F(GlRenderer, EveryShapeShowsItsOutsideAndHidesItsInside) {
     }
 }
 
+// The renderer keeps what it worked out from a still prop's pose: moving the prop, or only its
+// parent, must show it where it now is.
+TEST_F(GlRenderer, APropDrawsWhereItNowIsAfterItOrItsParentMoves) {
+    camera();
+    auto& holder = world_.createObject("Holder");
+    auto& box = world_.createObject("Box", &holder).addComponent<MeshRenderer>();
+    box.color = {0, 0, 0, 1};
+    box.emissive = {1, 0, 0, 1};
+    box.transform().setLocalPosition({0, 0, 5});
+    const glm::ivec2 left = kSize / 2 - glm::ivec2{20, 0};
+    EXPECT_EQ(draw()[0], 255);
+    EXPECT_EQ(draw(left)[0], 0);
+    holder.transform().setPosition({-1.5f, 0, 0});
+    EXPECT_EQ(draw()[0], 0);
+    EXPECT_EQ(draw(left)[0], 255);
+    box.transform().setLocalPosition({1.5f, 0, 5});
+    EXPECT_EQ(draw()[0], 255);
+    EXPECT_EQ(draw(left)[0], 0);
+}
+
 TEST_F(GlRenderer, EqualShapesShareAMeshAndAnEditedShapeDrawsItsNewGeometry) {
     camera();
     auto& a = prop(MeshShape::Box, {0, 0, 5}, {0, 0, 0, 1});
@@ -199,6 +224,78 @@ TEST(GlRendererBatches, DrawsOneCallPerMeshAndPictureAndNoneForWhatIsOutOfView) 
     }
 }
 
+// Round shapes far off are drawn with fewer segments (the far ones in draws of their own), and
+// the picture hardly changes: a few pixels along outlines, by little.
+TEST(GlRendererDetail, FarRoundShapesDrawCoarserAndLookTheSame) {
+    BR_REQUIRE_DISPLAY_OR_SKIP();
+    constexpr int kWidth = 320, kHeight = 240;
+    struct Case {
+        MeshShape shape;
+        bool glass;
+    };
+    const Case cases[] = {{MeshShape::Sphere, false},
+                          {MeshShape::Cylinder, false},
+                          {MeshShape::Capsule, false},
+                          {MeshShape::Lathe, true}};
+    auto frame = [&](engine::Renderer& renderer, std::uint64_t& draws) {
+        const std::uint64_t before = engine::draw_counter::count();
+        renderer.drawFrame({kWidth, kHeight});
+        draws = engine::draw_counter::count() - before;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        render_test::GlContext gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        engine::World world;
+        auto& cam = world.createObject("Camera").addComponent<engine::Camera>();
+        cam.background = kBackground;
+        world.createObject("Sun").addComponent<engine::Light>().transform().setEulerAngles(
+            {30, 20, 0});
+        auto& lamp = world.createObject("Lamp").addComponent<engine::Light>();
+        lamp.type = engine::LightType::Point;
+        lamp.transform().setPosition({0, 2, 4});
+        // One near, the others further and further off, across the view.
+        for (int i = 0; i < 6; ++i) {
+            auto& r = world.createObject("Prop").addComponent<MeshRenderer>();
+            r.shape = c.shape;
+            r.segments = 48;
+            r.radius = 0.4f;
+            r.height = 1.2f;
+            r.profile = {{0, -0.5f}, {0.4f, -0.5f}, {0.4f, 0.2f}, {0.15f, 0.5f}, {0, 0.5f}};
+            r.transparent = c.glass;
+            r.color = {0.8f, 0.5f, 0.3f, c.glass ? 0.5f : 1.0f};
+            const float z = 3.0f + 5.0f * static_cast<float>(i);
+            r.transform().setPosition({0.3f * z * (static_cast<float>(i % 3) - 1.0f), 0, z});
+        }
+        std::string error;
+        auto renderer = engine::Renderer::create(world, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        std::uint64_t fullDraws = 0, coarseDraws = 0;
+        renderer->setLevelOfDetail(false);
+        const std::vector<std::uint8_t> full = frame(*renderer, fullDraws);
+        renderer->setLevelOfDetail(true);
+        const std::vector<std::uint8_t> coarse = frame(*renderer, coarseDraws);
+        EXPECT_GT(coarseDraws, fullDraws) << "no shape was drawn coarser";
+        // Shading that moves by a shade or two (of 255), and outline pixels that the shape
+        // now covers or leaves.
+        int drawn = 0, shaded = 0, flipped = 0;
+        for (std::size_t p = 0; p < full.size(); p += 4) {
+            int most = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                most = std::max(most, std::abs(full[p + k] - coarse[p + k]));
+            drawn += full[p] > 0 || full[p + 1] > 0 || full[p + 2] > 0;
+            shaded += most > 8;
+            flipped += most > 64;
+        }
+        ASSERT_GT(drawn, 2000);
+        EXPECT_LE(shaded, drawn / 50);
+        EXPECT_LE(flipped, drawn / 300);
+    }
+}
+
 TEST_F(GlRenderer, LightsBrightenWhatTheyReach) {
     struct Case {
         const char* what;
@@ -233,6 +330,44 @@ TEST_F(GlRenderer, LightsBrightenWhatTheyReach) {
         EXPECT_LE(p[0], c.maxRed) << c.what;
         EXPECT_EQ(p[1], 0) << c.what;
     }
+}
+
+// Each count of lights has its own program: every light up to the most the renderer takes adds
+// its share, and lights beyond that add nothing (nor break the frame).
+TEST_F(GlRenderer, EveryLightUpToTheMostTakenAddsItsShare) {
+    struct Step {
+        const char* what;
+        engine::LightType type;
+        bool adds;
+    };
+    const Step steps[] = {
+        {"first directional", engine::LightType::Directional, true},
+        {"first point", engine::LightType::Point, true},
+        {"second directional", engine::LightType::Directional, true},
+        {"second point", engine::LightType::Point, true},
+        {"third directional, one too many", engine::LightType::Directional, false},
+        {"third point", engine::LightType::Point, true},
+        {"fourth point", engine::LightType::Point, true},
+        {"fifth point, one too many", engine::LightType::Point, false},
+    };
+    camera();
+    prop(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1});
+    int red = draw()[0];
+    for (const Step& s : steps) {
+        // Dim, so that all of them together stay short of white.
+        auto& light = world_.createObject(s.what).addComponent<engine::Light>();
+        light.type = s.type;
+        light.intensity = 0.08f;
+        light.transform().setPosition({0, 0, 3});
+        const int now = draw()[0];
+        if (s.adds) {
+            EXPECT_GE(now, red + 10) << s.what;
+        } else {
+            EXPECT_EQ(now, red) << s.what;
+        }
+        red = now;
+    }
+    EXPECT_LT(red, 250) << "the steps above must not saturate";
 }
 
 TEST_F(GlRenderer, GlassBlendsOverWhatIsBehindItWhicheverWasCreatedFirst) {
