@@ -45,15 +45,18 @@ fuzz: deps
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 # The browser build (tools/web/): its libraries built once from Debian's source packages into
-# build/web-deps, the generated assets from the release build, then the page into build/web/
-# and its Node.js twin for the headless scripts. Not part of `make test`.
+# build/web-deps, the generated assets from a desktop build, then the page into build/web/ and
+# its Node.js twin for the headless scripts. Not part of `make test`; CI runs `make test-web`.
 WEB_PORT ?= 8080
+# The desktop build whose generated pictures and sounds the page packs. CI passes test, whose
+# assets the tests have just generated.
+WEB_ASSETS_PRESET ?= release
 
 web: deps
 	JOBS=$(JOBS) tools/web/deps.sh
-	cmake --preset release
-	cmake --build --preset release --target generated-assets -j $(JOBS)
-	cmake --preset web
+	cmake --preset $(WEB_ASSETS_PRESET)
+	cmake --build --preset $(WEB_ASSETS_PRESET) --target generated-assets -j $(JOBS)
+	cmake --preset web -DBR_WEB_GENERATED_ASSETS=$(CURDIR)/build/$(WEB_ASSETS_PRESET)/assets
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) \
 	  --target bottle-range bottle-range-node web-compat-tests
 
@@ -62,7 +65,7 @@ serve-web:
 
 test-web: web
 	node --no-experimental-fetch build/web-cmake/web-compat-tests.js
-	JOBS=$(JOBS) tools/web/test-node.sh
+	JOBS=$(JOBS) tools/web/test-node.sh build/web-cmake build/$(WEB_ASSETS_PRESET)/assets
 	tools/web/test-browser.sh
 
 format:
