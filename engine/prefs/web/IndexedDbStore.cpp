@@ -39,7 +39,7 @@ EM_JS(void, br_page_store_copy, (char* out), {
 });
 
 EM_JS(int, br_page_store_select, (const char* name, int nameLength), {
-    // Picks this store"s records out of all those read; returns how many.
+    // Picks the records of this store out of all those read; returns how many.
     var saved = Module["savedPrefs"];
     var wanted = "";
     for (var i = 0; i < nameLength; ++i) wanted += String.fromCharCode(HEAPU8[name + i]);
@@ -51,7 +51,7 @@ EM_JS(int, br_page_store_select, (const char* name, int nameLength), {
 });
 
 EM_JS(int, br_page_store_record, (int index), {
-    // The record"s type: 0 int, 1 float, 2 string, -1 unreadable.
+    // The type of the record: 0 int, 1 float, 2 string, -1 unreadable.
     var v = Module["savedPrefs"].selected[index].value;
     if (v.type === "int" && Number.isInteger(v.value) && v.value >= -2147483648 &&
         v.value <= 2147483647) return 0;
@@ -79,7 +79,7 @@ EM_JS(int, br_page_store_stage_string, (int index), {
 EM_JS(double, br_page_store_write, (const char* name, int nameLength, const char* key,
                                     int keyLength, int type, double number, const char* text,
                                     int textLength), {
-    // type: -1 delete, 0 int, 1 float, 2 string. Returns the write"s ticket, 0 when it could
+    // type: -1 delete, 0 int, 1 float, 2 string. Returns the ticket of the write, 0 when it could
     // not start.
     var saved = Module["savedPrefs"];
     function bytes(p, n) {
