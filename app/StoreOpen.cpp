@@ -15,8 +15,8 @@ std::unique_ptr<engine::SavedPrefs> openPlayerStore(const std::string& path, eng
                                                     engine::Window* window, std::ostream& err) {
     std::unique_ptr<engine::SavedPrefs> store = engine::openSavedPrefs(path);
     if (store->heldElsewhere()) {
-        const std::string line = std::string(kProductName) + " is already running on " + path +
-                                 "; close it before starting another";
+        const std::string line = std::string(kProductName) + " is already running " +
+                                 store->whereHeld() + "; close it before starting another";
         err << "bottle-range: " << line << "\n";
         if (window != nullptr) window->showError(std::string(kProductName), line);
         return nullptr;

@@ -58,6 +58,7 @@ public:
     bool savesFailing() const override { return !problem_.empty(); }
     const std::string& saveProblem() const override { return problem_; }
     bool heldElsewhere() const override { return heldElsewhere_; }
+    std::string whereHeld() const override { return "in another tab of this browser"; }
     const std::string& path() const override { return name_; }
     // False when the store could not be read (nothing is ever written then).
     bool isReadable() const { return readable_; }

@@ -24,6 +24,9 @@ public:
     virtual const std::string& saveProblem() const = 0;
     // Another running game holds the store: nothing was read or written, the caller stops.
     virtual bool heldElsewhere() const = 0;
+    // Where that game runs, as a message puts it after "is already running": "on" and the
+    // file's path on the desktop, "in another tab of this browser" in a page.
+    virtual std::string whereHeld() const = 0;
     // Where the store is kept, for messages.
     virtual const std::string& path() const = 0;
 };

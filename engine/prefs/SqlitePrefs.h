@@ -78,6 +78,7 @@ public:
     // True while changes reach the file as they are made.
     bool isPersistent() const { return db_ != nullptr; }
     bool heldElsewhere() const override { return heldElsewhere_; }
+    std::string whereHeld() const override { return "on " + path_; }
     const std::string& path() const override { return path_; }
     // Where open() moved a damaged or foreign file found at path(), if it did.
     std::optional<std::string> movedAsidePath() const { return movedAside_; }

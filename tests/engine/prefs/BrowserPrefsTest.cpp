@@ -136,6 +136,7 @@ TEST_F(BrowserPrefsTest, AStoreAnotherTabHoldsIsNeitherReadNorWritten) {
     disk_->records.insert_or_assign("levels", 7);
     BrowserPrefs& p = reload({.heldElsewhere = true});
     EXPECT_TRUE(p.heldElsewhere());
+    EXPECT_EQ(p.whereHeld(), "in another tab of this browser");
     EXPECT_FALSE(p.hasKey("levels"));
     p.setInt("levels", 1);
     EXPECT_EQ(store_->inFlight(), 0u);
