@@ -1,8 +1,6 @@
 #include "engine/prefs/BrowserPrefs.h"
 
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -48,47 +46,7 @@ std::unique_ptr<BrowserPrefs> BrowserPrefs::open(std::string name,
     return prefs;
 }
 
-int BrowserPrefs::getInt(std::string_view key, int defaultValue) const {
-    const int* v = values_.find<int>(key);
-    return v != nullptr ? *v : defaultValue;
-}
-
-float BrowserPrefs::getFloat(std::string_view key, float defaultValue) const {
-    const float* v = values_.find<float>(key);
-    return v != nullptr ? *v : defaultValue;
-}
-
-std::string BrowserPrefs::getString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* v = values_.find<std::string>(key);
-    return v != nullptr ? *v : std::string(defaultValue);
-}
-
-bool BrowserPrefs::hasKey(std::string_view key) const {
-    return values_.contains(key);
-}
-
-void BrowserPrefs::setInt(std::string_view key, int value) {
-    change(key, PrefValue(value));
-}
-
-void BrowserPrefs::setFloat(std::string_view key, float value) {
-    change(key, PrefValue(value));
-}
-
-void BrowserPrefs::setString(std::string_view key, std::string_view value) {
-    change(key, PrefValue(std::string(value)));
-}
-
-void BrowserPrefs::deleteKey(std::string_view key) {
-    change(key, std::nullopt);
-}
-
-void BrowserPrefs::change(std::string_view key, Change value) {
-    if (value) {
-        values_.set(key, *value);
-    } else {
-        values_.erase(key);
-    }
+void BrowserPrefs::save(std::string_view key, Change value) {
     // No write is ever on disk as the setter returns.
     traceChange(key, value, false);
     if (heldElsewhere_) return;
@@ -157,25 +115,6 @@ void BrowserPrefs::noteProblem(std::string problem) {
     if (problem == problem_) return;
     problem_ = std::move(problem);
     log::error("prefs: " + name_ + ": " + problem_);
-}
-
-void BrowserPrefs::traceChange(std::string_view key, const Change& value, bool saved) {
-    if (!value) {
-        traceDelete(key, saved);
-        return;
-    }
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) {
-                traceSetInt(key, v, saved);
-            } else if constexpr (std::is_same_v<T, float>) {
-                traceSetFloat(key, v, saved);
-            } else {
-                traceSetString(key, v, saved);
-            }
-        },
-        *value);
 }
 
 }  // namespace engine

@@ -40,16 +40,6 @@ public:
     BrowserPrefs(const BrowserPrefs&) = delete;
     BrowserPrefs& operator=(const BrowserPrefs&) = delete;
 
-    int getInt(std::string_view key, int defaultValue = 0) const override;
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string getString(std::string_view key, std::string_view defaultValue = "") const override;
-    bool hasKey(std::string_view key) const override;
-
-    void setInt(std::string_view key, int value) override;
-    void setFloat(std::string_view key, float value) override;
-    void setString(std::string_view key, std::string_view value) override;
-    void deleteKey(std::string_view key) override;
-
     // Takes note of the writes committed since the last call (tracing them saved) and starts
     // again those that failed or could not start.
     void retryPending() override;
@@ -64,7 +54,6 @@ public:
     bool isReadable() const { return readable_; }
 
 private:
-    using Change = std::optional<prefs_detail::PrefValue>;
     // A change not known to be on disk, and the write carrying it (0: none under way).
     struct Waiting {
         Change value;
@@ -73,15 +62,14 @@ private:
 
     BrowserPrefs(std::string name, std::unique_ptr<prefs_detail::AsyncStore> store);
 
-    void change(std::string_view key, Change value);
+    // Starts the change's own durable write (none while the store is unreadable or held).
+    void save(std::string_view key, Change value) override;
     // Starts the write of `waiting` under `key`; false (problem noted) when it could not start.
     bool startWrite(const std::string& key, Waiting& waiting);
     void noteProblem(std::string problem);
-    static void traceChange(std::string_view key, const Change& value, bool saved);
 
     std::string name_;
     std::unique_ptr<prefs_detail::AsyncStore> store_;
-    prefs_detail::PrefsMap values_;
     std::map<std::string, Waiting, std::less<>> pending_;
     // Writes overtaken by a later change of their key, still to be heard from (and forgotten).
     std::map<std::uint64_t, std::string> overtaken_;

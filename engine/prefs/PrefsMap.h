@@ -1,6 +1,7 @@
 #pragma once
-// Internal to engine/prefs: the typed key-value map behind MemoryPrefs and SqlitePrefs's
-// in-memory copy. Lookups take string_view without building a std::string.
+// Internal to engine/prefs: the typed key-value map behind MemoryPrefs and the in-memory copy
+// of SavedPrefs (SqlitePrefs, BrowserPrefs). Lookups take string_view without building a
+// std::string.
 
 #include <map>
 #include <string>

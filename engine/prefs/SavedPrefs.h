@@ -5,14 +5,29 @@
 // second game away) is written once against this.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsMap.h"
 
 namespace engine {
 
+// Both keep every value in memory: reads never reach the store, and each change is applied there
+// before the store hears of it (save()).
 class SavedPrefs : public Prefs {
 public:
+    int getInt(std::string_view key, int defaultValue = 0) const final;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const final;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const final;
+    bool hasKey(std::string_view key) const final;
+
+    void setInt(std::string_view key, int value) final;
+    void setFloat(std::string_view key, float value) final;
+    void setString(std::string_view key, std::string_view value) final;
+    void deleteKey(std::string_view key) final;
+
     // Tries again to save the changes that wait, and takes note of those saved meanwhile. Does
     // nothing when nothing waits. Call it now and then (the game does twice a second).
     virtual void retryPending() = 0;
@@ -29,6 +44,21 @@ public:
     virtual std::string whereHeld() const = 0;
     // Where the store is kept, for messages.
     virtual const std::string& path() const = 0;
+
+protected:
+    // A change for the store: the value, or nothing for a delete.
+    using Change = std::optional<prefs_detail::PrefValue>;
+
+    SavedPrefs() = default;
+    // Hands a change the values in memory already hold to the store.
+    virtual void save(std::string_view key, Change value) = 0;
+    // Traces a change of any type, saved or not yet.
+    static void traceChange(std::string_view key, const Change& value, bool saved);
+
+    prefs_detail::PrefsMap values_;
+
+private:
+    void change(std::string_view key, Change value);
 };
 
 // The device's store for `path`: SqlitePrefs on the desktop (and under Node.js), BrowserPrefs in

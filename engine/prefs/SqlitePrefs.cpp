@@ -642,47 +642,7 @@ bool SqlitePrefs::savesFailing() const {
     return !problemPasses_;
 }
 
-int SqlitePrefs::getInt(std::string_view key, int defaultValue) const {
-    const int* v = values_.find<int>(key);
-    return v != nullptr ? *v : defaultValue;
-}
-
-float SqlitePrefs::getFloat(std::string_view key, float defaultValue) const {
-    const float* v = values_.find<float>(key);
-    return v != nullptr ? *v : defaultValue;
-}
-
-std::string SqlitePrefs::getString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* v = values_.find<std::string>(key);
-    return v != nullptr ? *v : std::string(defaultValue);
-}
-
-bool SqlitePrefs::hasKey(std::string_view key) const {
-    return values_.contains(key);
-}
-
-void SqlitePrefs::setInt(std::string_view key, int value) {
-    change(key, PrefValue(value));
-}
-
-void SqlitePrefs::setFloat(std::string_view key, float value) {
-    change(key, PrefValue(value));
-}
-
-void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-    change(key, PrefValue(std::string(value)));
-}
-
-void SqlitePrefs::deleteKey(std::string_view key) {
-    change(key, std::nullopt);
-}
-
-void SqlitePrefs::change(std::string_view key, Change value) {
-    if (value) {
-        values_.set(key, *value);
-    } else {
-        values_.erase(key);
-    }
+void SqlitePrefs::save(std::string_view key, Change value) {
     // Older waiting changes go first, so the file never holds a newer value under an older one.
     bool saved = false;
     if (db_ != nullptr && (pending_.empty() || flushPending())) {
@@ -796,25 +756,6 @@ void SqlitePrefs::reportProblem() {
     } else {
         log::error(line);
     }
-}
-
-void SqlitePrefs::traceChange(std::string_view key, const Change& value, bool saved) {
-    if (!value) {
-        traceDelete(key, saved);
-        return;
-    }
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) {
-                traceSetInt(key, v, saved);
-            } else if constexpr (std::is_same_v<T, float>) {
-                traceSetFloat(key, v, saved);
-            } else {
-                traceSetString(key, v, saved);
-            }
-        },
-        *value);
 }
 
 }  // namespace engine

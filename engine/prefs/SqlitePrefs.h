@@ -53,16 +53,6 @@ public:
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
-    int getInt(std::string_view key, int defaultValue = 0) const override;
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string getString(std::string_view key, std::string_view defaultValue = "") const override;
-    bool hasKey(std::string_view key) const override;
-
-    void setInt(std::string_view key, int value) override;
-    void setFloat(std::string_view key, float value) override;
-    void setString(std::string_view key, std::string_view value) override;
-    void deleteKey(std::string_view key) override;
-
     // Tries again to save the changes that wait, reopening the file when it is not open. Does
     // nothing when nothing waits. Call it now and then (the game does twice a second).
     void retryPending() override;
@@ -92,8 +82,6 @@ public:
     static constexpr int kOpenBusyTimeoutMs = 2000;
 
 private:
-    // A change not yet on disk: the value, or nothing for a delete.
-    using Change = std::optional<prefs_detail::PrefValue>;
     // Where the values in memory came from.
     enum class Loaded {
         Nothing,   // not read from any file (defaults plus this run's changes)
@@ -113,8 +101,8 @@ private:
     // Replaces the values in memory with the file's, keeping this run's waiting changes on top.
     void adoptFileValues(prefs_detail::PrefsMap fileValues);
 
-    // Applies one change in memory, saves it (after any older waiting ones) or keeps it waiting.
-    void change(std::string_view key, Change value);
+    // Saves one change (after any older waiting ones) or keeps it waiting.
+    void save(std::string_view key, Change value) override;
     // Writes every waiting change, in one transaction when there are several. False (all kept)
     // when it fails.
     bool flushPending();
@@ -126,7 +114,6 @@ private:
     void noteProblem(std::string problem, bool passing);
     // Logs the problem unless it is the one logged last (retries would repeat it every time).
     void reportProblem();
-    static void traceChange(std::string_view key, const Change& value, bool saved);
 
     std::string path_;
     std::optional<std::string> movedAside_;
@@ -134,7 +121,6 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
-    prefs_detail::PrefsMap values_;
     std::map<std::string, Change, std::less<>> pending_;
     Loaded loaded_ = Loaded::Nothing;
     bool heldElsewhere_ = false;
